@@ -1,0 +1,34 @@
+#include "OutputCapture.h"
+
+namespace Orv::Testing {
+
+StreamCapture::StreamCapture(std::ostream& s) : stream(s), previous(s.rdbuf(buffer.rdbuf())) {}
+
+StreamCapture::~StreamCapture()
+{
+    stream.rdbuf(previous);
+}
+
+std::vector<std::string> StreamCapture::lines() const
+{
+    std::vector<std::string> result;
+    std::istringstream in(buffer.str());
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+LogCapture::LogCapture() : previous(wxLog::SetActiveTarget(this)) {}
+
+LogCapture::~LogCapture()
+{
+    wxLog::SetActiveTarget(previous);
+}
+
+void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
+{
+    if (level <= wxLOG_Error)
+        errorMessages.push_back(msg.ToStdString());
+}
+
+}  // namespace Orv::Testing

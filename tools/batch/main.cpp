@@ -1,0 +1,31 @@
+// orvanel-batch: the program's own code without a window, for scripts and tests.
+#include "BatchCommands.h"
+
+#include "render/HeadlessGLContext.h"
+
+#include <iostream>
+
+namespace Orv::Batch {
+
+bool startHeadlessGL()
+{
+    static HeadlessGLContext context;
+    static bool started = false;
+    if (!started && !context.create()) {
+        std::cerr << "orvanel-batch: no OpenGL context: " << context.error() << std::endl;
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+}  // namespace Orv::Batch
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"orvanel-batch: Orvanel's dataset loading and flow features without a window.\n"
+                 "Loads datasets with the same code as the program, in a headless OpenGL context."};
+    app.require_subcommand(1);
+    CLI11_PARSE(app, argc, argv);
+    return 0;
+}
