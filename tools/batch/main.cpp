@@ -7,6 +7,17 @@
 
 namespace Orv::Batch {
 
+std::vector<CommandAdder>& registeredCommands()
+{
+    static std::vector<CommandAdder> commands;
+    return commands;
+}
+
+CommandRegistration::CommandRegistration(CommandAdder adder)
+{
+    registeredCommands().push_back(std::move(adder));
+}
+
 bool startHeadlessGL()
 {
     static HeadlessGLContext context;
@@ -26,6 +37,8 @@ int main(int argc, char** argv)
     CLI::App app{"orvanel-batch: Orvanel's dataset loading and flow features without a window.\n"
                  "Loads datasets with the same code as the program, in a headless OpenGL context."};
     app.require_subcommand(1);
+    for (auto& addCommand : Orv::Batch::registeredCommands())
+        addCommand(app);
     CLI11_PARSE(app, argc, argv);
     return 0;
 }
