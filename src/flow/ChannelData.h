@@ -1,0 +1,31 @@
+// One scalar channel: its values per grid point, resampled onto the raster, its value range, a
+// float texture (value in red) and its own transfer function.
+#pragma once
+
+#include "flow/FlowGrid.h"
+#include "render/Texture2D.h"
+#include "tf/TransferFunction.h"
+
+#include <vector>
+
+namespace Orv {
+
+class ChannelData {
+public:
+    // values: one per grid point in storage order (dimX · dimY, never empty). Needs a current
+    // GL context.
+    ChannelData(const FlowGrid& grid, std::vector<float> values);
+    ChannelData(const ChannelData&) = delete;
+    ChannelData& operator=(const ChannelData&) = delete;
+
+    const FlowGrid* grid;
+    std::vector<float> values;
+    std::vector<float> raster;  // rasterWidth · rasterHeight, row-major
+    Texture2D texture;
+    // Range over `values`; non-finite values are left out (all non-finite: 0 … 0).
+    float minValue = 0.0f;
+    float maxValue = 0.0f;
+    TransferFunction transferFunction;
+};
+
+}  // namespace Orv

@@ -1,0 +1,41 @@
+// A loaded flow dataset: the header values of its two files, the grid, the velocity and the
+// scalar channels. Channel index 0 is the velocity, index k ≥ 1 is channels[k − 1].
+#pragma once
+
+#include "flow/ChannelData.h"
+#include "flow/FlowGrid.h"
+#include "flow/VelocityField.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orv {
+
+class FlowData {
+public:
+    // Loads <base>.gri and <base>.dat (base: path up to its last "."); progress lines go to
+    // standard output, errors to standard error. Needs a current GL context. Check `loaded`:
+    // a dataset that failed is only to be destroyed.
+    explicit FlowData(const std::string& path);
+    ~FlowData();
+    FlowData(const FlowData&) = delete;
+    FlowData& operator=(const FlowData&) = delete;
+
+    int32_t dimX = 0;
+    int32_t dimY = 0;
+    int32_t dimZ = 0;
+    int32_t numChannels = 0;
+    int32_t headerValue5 = 0;  // stored, not used
+    float headerValue6 = 0.0f;  // stored, not used
+    FlowGrid* grid = nullptr;            // owned, absent after a grid-file failure
+    VelocityField* velocity = nullptr;   // owned, absent after a data-file failure
+    int32_t rasterResolution = 512;
+    std::vector<ChannelData*> channels;  // owned, in file order
+    bool loaded = false;
+
+private:
+    bool load(const std::string& path);
+};
+
+}  // namespace Orv

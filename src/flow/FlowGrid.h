@@ -1,0 +1,67 @@
+// The dataset's rectilinear grid, its regular raster and the tables that resample per-point
+// values onto that raster.
+//
+// Domain coordinates are (x, y') with y' = lastY − y (lastY: y of the last file point), so raster
+// row 0 is the grid row with the largest file y. Texel (u, v) stands for
+//   wx = firstPoint.x + (u / rasterWidth) · extentX,  wy = (v / rasterHeight) · extentY
+// in single precision. Each texel keeps the storage indices of the four corners of the grid
+// cell it falls in, (i, j), (i+1, j), (i, j+1), (i+1, j+1), and their bilinear weights; a cell
+// is found by a 6 × 6 nearest-point search around per-column and per-row start guesses.
+//
+// Supported layouts: first point smallest in x and y, last point largest, coordinates growing
+// along each grid line, stored x-fastest or y-fastest (`flipped`).
+#pragma once
+
+#include "flow/Point3.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orv {
+
+class FlowGrid {
+public:
+    // Why a grid cannot be built from these points (dimensions below 2, too few points, zero or
+    // non-finite extent, a raster side below 2 texels); empty when it can.
+    static std::string geometryError(const std::vector<Point3>& points, int dimX, int dimY,
+                                     int resolution);
+
+    // Requires geometryError(...) to be empty. Prints its progress lines on standard output.
+    FlowGrid(const std::vector<Point3>& filePoints, int dimX, int dimY, int resolution);
+
+    // Storage index of grid point (i, j).
+    uint32_t pointIndex(int i, int j) const
+    {
+        return flipped ? static_cast<uint32_t>(i * dimY + j) : static_cast<uint32_t>(j * dimX + i);
+    }
+    // One value per point in storage order → rasterWidth · rasterHeight values, row-major.
+    std::vector<float> resample(const std::vector<float>& values) const;
+
+    int32_t dimX = 0;
+    int32_t dimY = 0;
+    int32_t rasterWidth = 0;   // longer raster side is `resolution` (512)
+    int32_t rasterHeight = 0;
+    bool flipped = false;      // points stored y-fastest
+    Point3 firstPoint;
+    Point3 lastPoint;
+    float extentX = 0.0f;      // display aspect everywhere is extentX / extentY
+    float extentY = 0.0f;
+    float extentZ = 0.0f;
+    std::vector<Point3> points;  // storage order, as (x, lastY − y, z)
+    // Per texel, entry v · rasterWidth + u: corners (i, j), (i+1, j), (i, j+1), (i+1, j+1).
+    std::vector<std::array<uint32_t, 4>> cellCorners;
+    std::vector<std::array<float, 4>> cellWeights;
+
+private:
+    struct Cell {
+        int i;
+        int j;
+    };
+    Cell findCell(const Point3& w, int i0, int j0) const;
+    float texelX(int u) const;
+    float texelY(int v) const;
+};
+
+}  // namespace Orv

@@ -1,0 +1,38 @@
+// The velocity channel: one vector per raster texel, its magnitude range, a float texture with
+// the vectors in RGB, and its own transfer function. Sampling works in raster coordinates.
+#pragma once
+
+#include "flow/FlowGrid.h"
+#include "flow/Point3.h"
+#include "render/Texture2D.h"
+#include "tf/TransferFunction.h"
+
+#include <vector>
+
+namespace Orv {
+
+class VelocityField {
+public:
+    // rasterX/Y/Z: the resampled file components, rasterWidth · rasterHeight values each. The
+    // y component is stored negated (the grid's y axis is reversed). Needs a current GL context.
+    VelocityField(const FlowGrid& grid, const std::vector<float>& rasterX,
+                  const std::vector<float>& rasterY, const std::vector<float>& rasterZ);
+    VelocityField(const VelocityField&) = delete;
+    VelocityField& operator=(const VelocityField&) = delete;
+
+    // Bilinear velocity at raster position (p.x, p.y); p.z is ignored. Requires
+    // 0 ≤ p.x ≤ rasterWidth − 1 and 0 ≤ p.y ≤ rasterHeight − 1; on the last column or row no
+    // texel beyond is read.
+    Point3 sampleVelocity(const Point3& p) const;
+    // Unit velocity at p, or (0, 0, 0) where the velocity is not longer than 0.01.
+    Point3 sampleDirection(const Point3& p) const;
+
+    const FlowGrid* grid;
+    std::vector<Point3> vectors;  // row-major per texel, (vx, −vy, vz)
+    float minMagnitude = 0.0f;    // over `vectors`
+    float maxMagnitude = 0.0f;
+    Texture2D texture;
+    TransferFunction transferFunction;
+};
+
+}  // namespace Orv

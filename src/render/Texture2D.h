@@ -1,0 +1,40 @@
+// A 2D texture record and the functions that create, configure, fill, load and read it. The
+// record owns its GL texture name; every function binds the texture for its own work only and
+// leaves texture 0 bound.
+#pragma once
+
+#include "render/OpenGL.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orv {
+
+struct Texture2D {
+    Texture2D();
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+    // True only while one of the texture functions has the texture bound.
+    bool bound = false;
+};
+
+// Allocates width × height texels of internalFormat without data and without mipmaps.
+void createTexture2D(Texture2D& texture, int width, int height, GLint internalFormat, GLenum format,
+                     GLenum type);
+void setTexture2DParameters(Texture2D& texture, GLint wrapS, GLint wrapT, GLint magFilter,
+                            GLint minFilter);
+// Replaces the whole texture (as created) with tightly packed pixels of the given format/type.
+void uploadTexture2D(Texture2D& texture, GLenum format, GLenum type, const void* pixels);
+// Loads a PNG file (top image row becomes texture row 0) with mipmaps. A file that cannot be
+// read is logged by the image loader and leaves a 0 × 0 texture; the result is always true.
+bool loadTexture2D(Texture2D& texture, const std::string& fileName);
+// The texture as width × height × 3 bytes, RGB, texture row 0 first.
+std::vector<uint8_t> readTexture2D(const Texture2D& texture);
+
+}  // namespace Orv
