@@ -29,7 +29,8 @@ public:
                                      int resolution);
 
     // Requires geometryError(...) to be empty. Prints its progress lines on standard output.
-    FlowGrid(const std::vector<Point3>& filePoints, int dimX, int dimY, int resolution);
+    // Takes the points by value so a loader can hand its buffer over without a copy.
+    FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resolution);
 
     // Storage index of grid point (i, j).
     uint32_t pointIndex(int i, int j) const
