@@ -1,14 +1,50 @@
-// Placeholder until the main window lands; replaced by the window's own implementation.
+// The main window's behaviour on top of its layout: owns the loaded dataset, switches the
+// settings on once a dataset is loaded and implements the handlers. Modal dialogs are asked
+// for through chooseFile() and chooseColour() only, so a test can answer them instead.
 #pragma once
 
-#include <wx/frame.h>
+#include "app/MainFrame.h"
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include <string>
 
 namespace Orv {
 
-class MainFrameEvt : public wxFrame {
+class FlowData;
+
+// What a file command asks its dialog: the dialog's message, wildcard, style and start folder.
+// setStyle false leaves the style the dialog was created with (wxFD_OPEN), as the dataset
+// dialog does.
+struct FileDialogRequest {
+    wxString message;
+    wxString wildcard;
+    long style = 0;
+    wxString directory;
+    bool setStyle = true;
+};
+
+class MainFrameEvt : public MainFrame {
 public:
-    MainFrameEvt(const wxString& title, const wxSize& size) : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size) {}
-    void disableSettings() {}
+    MainFrameEvt(const wxString& title, const wxSize& size);
+    ~MainFrameEvt() override;
+
+    // Switches off tfPanel and the four settings pages (start-up, nothing to act on yet).
+    void disableSettings();
+    // Switches them on again, then every "Transfer function" item and "File" > "Export image".
+    void enableSettings();
+
+    // Shows a modal file dialog for the request; true and the full path on OK, false and the
+    // path untouched otherwise.
+    virtual bool chooseFile(const FileDialogRequest& request, std::string& path);
+    // Shows a modal colour dialog (no initial colour); true and the colour on OK.
+    virtual bool chooseColour(wxColour& colour);
+
+    // Selecting custom streamlines changes nothing; only "delete" acts on the selection.
+    void OnCustomListSelect(wxCommandEvent& event) override;
+
+    FlowData* dataset = nullptr;  // owned; null until the first dataset is loaded
 };
 
 }  // namespace Orv

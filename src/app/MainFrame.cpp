@@ -1,0 +1,375 @@
+#include "render/OpenGL.h"
+
+#include "app/MainFrame.h"
+
+#include "render/GLCanvas.h"
+#include "tf/TFPanel.h"
+
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+namespace Orv {
+
+namespace {
+
+constexpr int border = 5;
+
+// RGBA with at least 8 bits per component, double buffered, 16-bit depth. No stencil is asked
+// for; whether one comes anyway depends on the platform.
+const int canvasAttributes[] = {WX_GL_RGBA,         WX_GL_DOUBLEBUFFER, WX_GL_MIN_RED,   8,
+                                WX_GL_MIN_GREEN,    8,                  WX_GL_MIN_BLUE,  8,
+                                WX_GL_MIN_ALPHA,    8,                  WX_GL_DEPTH_SIZE, 16,
+                                0};
+
+// Sliders whose effect follows the thumb hear all of these.
+const wxEventTypeTag<wxScrollEvent>* const scrollEvents[] = {
+    &wxEVT_SCROLL_TOP,      &wxEVT_SCROLL_BOTTOM,     &wxEVT_SCROLL_LINEUP,
+    &wxEVT_SCROLL_LINEDOWN, &wxEVT_SCROLL_PAGEUP,     &wxEVT_SCROLL_PAGEDOWN,
+    &wxEVT_SCROLL_THUMBTRACK, &wxEVT_SCROLL_THUMBRELEASE, &wxEVT_SCROLL_CHANGED};
+
+template <typename Tag, typename Event>
+void link(bool connect, wxEvtHandler* source, const Tag& type, void (MainFrame::*handler)(Event&),
+          MainFrame* frame, int id = wxID_ANY)
+{
+    if (connect)
+        source->Bind(type, handler, frame, id);
+    else
+        source->Unbind(type, handler, frame, id);
+}
+
+void linkScroll(bool connect, wxSlider* slider, void (MainFrame::*handler)(wxScrollEvent&),
+                MainFrame* frame)
+{
+    for (const auto* type : scrollEvents)
+        link(connect, slider, *type, handler, frame);
+}
+
+// A page's settings box: a vertical static box sizer holding a two-column grid of equal cells.
+// The grid's rows are left open; with a fixed row count wx refuses the items beyond it.
+wxGridSizer* addBox(wxPanel* page, wxSizer* pageSizer, const wxString& title)
+{
+    auto* box = new wxStaticBoxSizer(
+        new wxStaticBox(page, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, 0, "groupBox"),
+        wxVERTICAL);
+    auto* grid = new wxGridSizer(0, 2, 0, 0);
+    box->Add(grid, 1, wxEXPAND, 0);
+    pageSizer->Add(box, 1, wxEXPAND, 0);
+    return grid;
+}
+
+wxFlexGridSizer* pageGrid()
+{
+    auto* sizer = new wxFlexGridSizer(2, 2, 0, 0);
+    sizer->SetFlexibleDirection(wxBOTH);
+    sizer->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+    return sizer;
+}
+
+wxPanel* newPage(wxNotebook* notebook)
+{
+    return new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                       "panel");
+}
+
+void finishPage(wxNotebook* notebook, wxPanel* page, wxSizer* sizer, const wxString& title,
+                bool selected)
+{
+    page->SetSizer(sizer);
+    page->Layout();
+    sizer->Fit(page);
+    notebook->AddPage(page, title, selected);
+}
+
+void addCell(wxGridSizer* grid, wxWindow* control)
+{
+    grid->Add(control, 0, wxALL, border);
+}
+
+void addSpacer(wxGridSizer* grid)
+{
+    grid->Add(0, 0, 1, wxEXPAND, border);
+}
+
+wxStaticText* newLabel(wxPanel* page, const wxString& text)
+{
+    auto* label =
+        new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    label->Wrap(-1);
+    return label;
+}
+
+wxSlider* newSlider(wxPanel* page, int value)
+{
+    return new wxSlider(page, wxID_ANY, value, 0, 100, wxDefaultPosition, wxDefaultSize,
+                        wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+}
+
+wxCheckBox* newCheck(wxPanel* page, const wxString& text)
+{
+    auto* check = new wxCheckBox(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "check");
+    check->SetValue(false);
+    return check;
+}
+
+wxButton* newButton(wxPanel* page, const wxString& text)
+{
+    return new wxButton(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
+                        wxDefaultValidator, "button");
+}
+
+wxChoice* newChoice(wxPanel* page, const wxArrayString& items)
+{
+    return new wxChoice(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, items, 0,
+                        wxDefaultValidator, "choice");
+}
+
+wxMenuItem* appendItem(wxMenu* menu, const wxString& text, bool enabled)
+{
+    auto* item = menu->Append(new wxMenuItem(menu, wxID_ANY, text, wxEmptyString, wxITEM_NORMAL));
+    if (!enabled)
+        item->Enable(false);
+    return item;
+}
+
+}  // namespace
+
+MainFrame::MainFrame(const wxString& title, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, "frame")
+{
+    SetSizeHints(wxSize(640, 480), wxDefaultSize);
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    statusBar = CreateStatusBar(1, wxST_SIZEGRIP, wxID_ANY, "status_line");
+    buildMenus();
+
+    auto* topSizer = new wxFlexGridSizer(1, 2, 0, 0);
+    topSizer->AddGrowableCol(1);
+    topSizer->AddGrowableRow(0);
+    topSizer->SetFlexibleDirection(wxBOTH);
+    topSizer->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+
+    auto* leftColumn = new wxFlexGridSizer(2, 1, 0, 0);
+    leftColumn->AddGrowableCol(0);
+    leftColumn->AddGrowableRow(1);
+    leftColumn->SetFlexibleDirection(wxBOTH);
+    leftColumn->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+
+    auto* tfBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, "Transfer Function",
+                                                       wxDefaultPosition, wxDefaultSize, 0,
+                                                       "groupBox"),
+                                       wxVERTICAL);
+    tfBox->SetMinSize(wxSize(360, 170));
+    tfPanel = new TFPanel(this);
+    tfBox->Add(tfPanel, 0, wxALL, border);
+    leftColumn->Add(tfBox, 1, wxEXPAND | wxALL, border);
+
+    notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_FIXEDWIDTH,
+                              "notebook");
+    buildChannelPage();
+    buildArrowsPage();
+    buildStreamlinesPage();
+    buildCustomPage();
+    leftColumn->Add(notebook, 1, wxEXPAND, 0);
+    topSizer->Add(leftColumn, 1, wxEXPAND, 0);
+
+    canvas = new GLCanvas(this, canvasAttributes);
+    topSizer->Add(canvas, 0, wxEXPAND, 0);
+
+    SetSizer(topSizer);
+    Layout();
+    Centre(wxBOTH);
+
+    connectHandlers(true);
+}
+
+MainFrame::~MainFrame()
+{
+    connectHandlers(false);
+}
+
+void MainFrame::buildMenus()
+{
+    menuBar = new wxMenuBar(0);
+    fileMenu = new wxMenu(0);
+    appendItem(fileMenu, "Load", true);
+    appendItem(fileMenu, "Export image", false);
+    appendItem(fileMenu, "Quit", true);
+    menuBar->Append(fileMenu, "File");
+    tfMenu = new wxMenu(0);
+    appendItem(tfMenu, "New", false);
+    appendItem(tfMenu, "Load", false);
+    appendItem(tfMenu, "Save", false);
+    menuBar->Append(tfMenu, "Transfer function");
+    SetMenuBar(menuBar);
+}
+
+void MainFrame::buildChannelPage()
+{
+    channelPage = newPage(notebook);
+    auto* sizer = pageGrid();
+    auto* grid = addBox(channelPage, sizer, "Settings");
+    channelLabel = newLabel(channelPage, "Channel");
+    addCell(grid, channelLabel);
+    channelChoice = newChoice(channelPage, wxArrayString());
+    addCell(grid, channelChoice);
+    finishPage(notebook, channelPage, sizer, "Channel", true);
+}
+
+void MainFrame::buildArrowsPage()
+{
+    arrowsPage = newPage(notebook);
+    auto* sizer = pageGrid();
+    auto* grid = addBox(arrowsPage, sizer, "Settings");
+    arrowsEnableCheck = newCheck(arrowsPage, "Enable");
+    addCell(grid, arrowsEnableCheck);
+    addSpacer(grid);
+    arrowOpacityLabel = newLabel(arrowsPage, "Opacity");
+    addCell(grid, arrowOpacityLabel);
+    arrowOpacitySlider = newSlider(arrowsPage, 100);
+    addCell(grid, arrowOpacitySlider);
+    arrowDensityLabel = newLabel(arrowsPage, "Density");
+    addCell(grid, arrowDensityLabel);
+    arrowDensitySlider = newSlider(arrowsPage, 100);
+    addCell(grid, arrowDensitySlider);
+    arrowSizeLabel = newLabel(arrowsPage, "Size");
+    addCell(grid, arrowSizeLabel);
+    arrowSizeSlider = newSlider(arrowsPage, 100);
+    addCell(grid, arrowSizeSlider);
+    arrowMagnitudeLabel = newLabel(arrowsPage, "Magnitude factor");
+    addCell(grid, arrowMagnitudeLabel);
+    arrowMagnitudeSlider = newSlider(arrowsPage, 100);
+    addCell(grid, arrowMagnitudeSlider);
+    arrowColourLabel = newLabel(arrowsPage, "Color");
+    addCell(grid, arrowColourLabel);
+    arrowColourButton = newButton(arrowsPage, "choose color");
+    addCell(grid, arrowColourButton);
+    finishPage(notebook, arrowsPage, sizer, "Arrows", false);
+}
+
+void MainFrame::buildStreamlinesPage()
+{
+    streamlinesPage = newPage(notebook);
+    auto* sizer = pageGrid();
+    auto* grid = addBox(streamlinesPage, sizer, "Settings");
+    streamlinesEnableCheck = newCheck(streamlinesPage, "Enable");
+    addCell(grid, streamlinesEnableCheck);
+    addSpacer(grid);
+    interpolationLabel = newLabel(streamlinesPage, "Interpolation");
+    addCell(grid, interpolationLabel);
+    wxArrayString methods;
+    methods.Add("Euler");
+    methods.Add("Runge Kutta");
+    interpolationChoice = newChoice(streamlinesPage, methods);
+    interpolationChoice->SetSelection(0);
+    addCell(grid, interpolationChoice);
+    stepSizeLabel = newLabel(streamlinesPage, "Stepsize");
+    addCell(grid, stepSizeLabel);
+    stepSizeSlider = newSlider(streamlinesPage, 10);
+    addCell(grid, stepSizeSlider);
+    streamlineOpacityLabel = newLabel(streamlinesPage, "Opacity");
+    addCell(grid, streamlineOpacityLabel);
+    streamlineOpacitySlider = newSlider(streamlinesPage, 100);
+    addCell(grid, streamlineOpacitySlider);
+    separationLabel = newLabel(streamlinesPage, "Separation (dsep)");
+    addCell(grid, separationLabel);
+    separationSlider = newSlider(streamlinesPage, 50);
+    addCell(grid, separationSlider);
+    distanceLabel = newLabel(streamlinesPage, "Distance (dtest)");
+    addCell(grid, distanceLabel);
+    distanceSlider = newSlider(streamlinesPage, 80);
+    addCell(grid, distanceSlider);
+    lineWidthLabel = newLabel(streamlinesPage, "Line width");
+    addCell(grid, lineWidthLabel);
+    lineWidthSlider = newSlider(streamlinesPage, 20);
+    addCell(grid, lineWidthSlider);
+    streamlineColourLabel = newLabel(streamlinesPage, "Color");
+    addCell(grid, streamlineColourLabel);
+    streamlineColourButton = newButton(streamlinesPage, "choose color");
+    addCell(grid, streamlineColourButton);
+    taperingCheck = newCheck(streamlinesPage, "Tapering");
+    addCell(grid, taperingCheck);
+    finishPage(notebook, streamlinesPage, sizer, "Streamlines", false);
+}
+
+void MainFrame::buildCustomPage()
+{
+    customPage = newPage(notebook);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* settings = addBox(customPage, sizer, "Settings");
+    customEnableCheck = newCheck(customPage, "Enable");
+    addCell(settings, customEnableCheck);
+    addSpacer(settings);
+    drawStreamlineLabel = newLabel(customPage, "Draw Streamline");
+    addCell(settings, drawStreamlineLabel);
+    activateButton = newButton(customPage, "activate");
+    addCell(settings, activateButton);
+    customOpacityLabel = newLabel(customPage, "Opacity");
+    addCell(settings, customOpacityLabel);
+    customOpacitySlider = newSlider(customPage, 100);
+    addCell(settings, customOpacitySlider);
+    customLineWidthLabel = newLabel(customPage, "Line Width");
+    addCell(settings, customLineWidthLabel);
+    customLineWidthSlider = newSlider(customPage, 100);
+    addCell(settings, customLineWidthSlider);
+    customColourLabel = newLabel(customPage, "Color");
+    addCell(settings, customColourLabel);
+    customColourButton = newButton(customPage, "choose color");
+    addCell(settings, customColourButton);
+
+    auto* lines = addBox(customPage, sizer, "Streamlines");
+    customList = new wxListBox(customPage, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                               wxLB_EXTENDED | wxLB_ALWAYS_SB | wxALWAYS_SHOW_SB,
+                               wxDefaultValidator, "listBox");
+    addCell(lines, customList);
+    deleteButton = newButton(customPage, "delete");
+    addCell(lines, deleteButton);
+    finishPage(notebook, customPage, sizer, "Custom Streamline", false);
+}
+
+void MainFrame::connectHandlers(bool connect)
+{
+    link(connect, this, wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseFrame, this);
+    // Menu events are matched by item id on the frame.
+    link(connect, this, wxEVT_MENU, &MainFrame::OnLoadDataset, this,
+         fileMenu->FindItemByPosition(0)->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnExportImage, this,
+         fileMenu->FindItemByPosition(1)->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnQuit, this,
+         fileMenu->FindItemByPosition(2)->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnNewTransferFunction, this,
+         tfMenu->FindItemByPosition(0)->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnLoadTransferFunction, this,
+         tfMenu->FindItemByPosition(1)->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnSaveTransferFunction, this,
+         tfMenu->FindItemByPosition(2)->GetId());
+    link(connect, notebook, wxEVT_NOTEBOOK_PAGE_CHANGED, &MainFrame::OnPageChanged, this);
+    link(connect, channelChoice, wxEVT_CHOICE, &MainFrame::OnChannelSelected, this);
+    link(connect, arrowsEnableCheck, wxEVT_CHECKBOX, &MainFrame::OnArrowsEnable, this);
+    linkScroll(connect, arrowOpacitySlider, &MainFrame::OnArrowOpacity, this);
+    linkScroll(connect, arrowDensitySlider, &MainFrame::OnArrowDensity, this);
+    linkScroll(connect, arrowSizeSlider, &MainFrame::OnArrowSize, this);
+    linkScroll(connect, arrowMagnitudeSlider, &MainFrame::OnArrowMagnitude, this);
+    link(connect, arrowColourButton, wxEVT_BUTTON, &MainFrame::OnArrowColour, this);
+    link(connect, streamlinesEnableCheck, wxEVT_CHECKBOX, &MainFrame::OnStreamlinesEnable, this);
+    link(connect, interpolationChoice, wxEVT_CHOICE, &MainFrame::OnInterpolation, this);
+    // These three recompute the streamlines: once per finished scroll action, not per step.
+    link(connect, stepSizeSlider, wxEVT_SCROLL_CHANGED, &MainFrame::OnStepSize, this);
+    linkScroll(connect, streamlineOpacitySlider, &MainFrame::OnStreamlineOpacity, this);
+    link(connect, separationSlider, wxEVT_SCROLL_CHANGED, &MainFrame::OnSeparation, this);
+    link(connect, distanceSlider, wxEVT_SCROLL_CHANGED, &MainFrame::OnDistance, this);
+    linkScroll(connect, lineWidthSlider, &MainFrame::OnLineWidth, this);
+    link(connect, streamlineColourButton, wxEVT_BUTTON, &MainFrame::OnStreamlineColour, this);
+    link(connect, taperingCheck, wxEVT_CHECKBOX, &MainFrame::OnTapering, this);
+    link(connect, customEnableCheck, wxEVT_CHECKBOX, &MainFrame::OnCustomEnable, this);
+    link(connect, activateButton, wxEVT_BUTTON, &MainFrame::OnCustomActivate, this);
+    linkScroll(connect, customOpacitySlider, &MainFrame::OnCustomOpacity, this);
+    linkScroll(connect, customLineWidthSlider, &MainFrame::OnCustomLineWidth, this);
+    link(connect, customColourButton, wxEVT_BUTTON, &MainFrame::OnCustomColour, this);
+    link(connect, customList, wxEVT_LISTBOX, &MainFrame::OnCustomListSelect, this);
+    link(connect, deleteButton, wxEVT_BUTTON, &MainFrame::OnCustomDelete, this);
+    // The canvas's own size handling runs after this one, which skips.
+    link(connect, canvas, wxEVT_SIZE, &MainFrame::OnCanvasSize, this);
+}
+
+}  // namespace Orv

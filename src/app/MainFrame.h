@@ -1,0 +1,135 @@
+// Layout of the main window: menus, status bar, the transfer-function box, the settings
+// notebook and the OpenGL canvas. Every control event goes to one of the virtual handlers
+// below (bound so that an override in a derived class runs); the handlers here only Skip(),
+// handing the event on to wx's default processing. The child windows belong to wx's window
+// tree; the pointers here do not own them.
+#pragma once
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+namespace Orv {
+
+class GLCanvas;
+class TFPanel;
+
+class MainFrame : public wxFrame {
+public:
+    MainFrame(const wxString& title, const wxSize& size);
+    ~MainFrame() override;
+    MainFrame(const MainFrame&) = delete;
+    MainFrame& operator=(const MainFrame&) = delete;
+
+    // Handler slots, in binding order.
+    virtual void OnCloseFrame(wxCloseEvent& event) { event.Skip(); }
+    virtual void OnLoadDataset(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnExportImage(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnQuit(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnNewTransferFunction(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLoadTransferFunction(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSaveTransferFunction(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnPageChanged(wxNotebookEvent& event) { event.Skip(); }
+    virtual void OnChannelSelected(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnArrowsEnable(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnArrowOpacity(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnArrowDensity(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnArrowSize(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnArrowMagnitude(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnArrowColour(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnStreamlinesEnable(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnInterpolation(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnStepSize(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnStreamlineOpacity(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnSeparation(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnDistance(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnLineWidth(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnStreamlineColour(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTapering(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCustomEnable(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCustomActivate(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCustomOpacity(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnCustomLineWidth(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnCustomColour(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCustomListSelect(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCustomDelete(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCanvasSize(wxSizeEvent& event) { event.Skip(); }
+
+    // The child windows, in page order; the handlers (and tests) read and set them directly.
+    wxStatusBar* statusBar = nullptr;
+    wxMenuBar* menuBar = nullptr;
+    wxMenu* fileMenu = nullptr;
+    wxMenu* tfMenu = nullptr;
+    TFPanel* tfPanel = nullptr;
+    wxNotebook* notebook = nullptr;
+
+    wxPanel* channelPage = nullptr;
+    wxStaticText* channelLabel = nullptr;
+    wxChoice* channelChoice = nullptr;
+
+    wxPanel* arrowsPage = nullptr;
+    wxCheckBox* arrowsEnableCheck = nullptr;
+    wxStaticText* arrowOpacityLabel = nullptr;
+    wxSlider* arrowOpacitySlider = nullptr;
+    wxStaticText* arrowDensityLabel = nullptr;
+    wxSlider* arrowDensitySlider = nullptr;
+    wxStaticText* arrowSizeLabel = nullptr;
+    wxSlider* arrowSizeSlider = nullptr;
+    wxStaticText* arrowMagnitudeLabel = nullptr;
+    wxSlider* arrowMagnitudeSlider = nullptr;
+    wxStaticText* arrowColourLabel = nullptr;
+    wxButton* arrowColourButton = nullptr;
+
+    wxPanel* streamlinesPage = nullptr;
+    wxCheckBox* streamlinesEnableCheck = nullptr;
+    wxStaticText* interpolationLabel = nullptr;
+    wxChoice* interpolationChoice = nullptr;
+    wxStaticText* stepSizeLabel = nullptr;
+    wxSlider* stepSizeSlider = nullptr;
+    wxStaticText* streamlineOpacityLabel = nullptr;
+    wxSlider* streamlineOpacitySlider = nullptr;
+    wxStaticText* separationLabel = nullptr;
+    wxSlider* separationSlider = nullptr;
+    wxStaticText* distanceLabel = nullptr;
+    wxSlider* distanceSlider = nullptr;
+    wxStaticText* lineWidthLabel = nullptr;
+    wxSlider* lineWidthSlider = nullptr;
+    wxStaticText* streamlineColourLabel = nullptr;
+    wxButton* streamlineColourButton = nullptr;
+    wxCheckBox* taperingCheck = nullptr;
+
+    wxPanel* customPage = nullptr;
+    wxCheckBox* customEnableCheck = nullptr;
+    wxStaticText* drawStreamlineLabel = nullptr;
+    wxButton* activateButton = nullptr;
+    wxStaticText* customOpacityLabel = nullptr;
+    wxSlider* customOpacitySlider = nullptr;
+    wxStaticText* customLineWidthLabel = nullptr;
+    wxSlider* customLineWidthSlider = nullptr;
+    wxStaticText* customColourLabel = nullptr;
+    wxButton* customColourButton = nullptr;
+    wxListBox* customList = nullptr;
+    wxButton* deleteButton = nullptr;
+
+    GLCanvas* canvas = nullptr;
+
+private:
+    void buildMenus();
+    void buildChannelPage();
+    void buildArrowsPage();
+    void buildStreamlinesPage();
+    void buildCustomPage();
+    // Binds (connect true) or unbinds every handler, in slot order: one table for both, so
+    // the destructor undoes exactly what the constructor did.
+    void connectHandlers(bool connect);
+};
+
+}  // namespace Orv

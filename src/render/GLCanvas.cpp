@@ -1,0 +1,154 @@
+#include "render/OpenGL.h"
+
+#include "render/GLCanvas.h"
+
+#include "render/CameraViewport.h"
+#include "render/CheckGLError.h"
+
+#include <wx/dcclient.h>
+#include <wx/log.h>
+
+#include <iostream>
+
+namespace Orv {
+
+GLCanvas::GLCanvas(wxWindow* parent, const int* attribList)
+    : wxGLCanvas(parent, wxID_ANY, attribList, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas",
+                 wxNullPalette),
+      context(new wxGLContext(this))
+{
+    Bind(wxEVT_MOTION, &GLCanvas::OnMouseMotion, this);
+    Bind(wxEVT_MOUSEWHEEL, &GLCanvas::OnMouseWheel, this);
+    Bind(wxEVT_RIGHT_UP, &GLCanvas::OnRightUp, this);
+    Bind(wxEVT_LEFT_UP, &GLCanvas::OnLeftUp, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &GLCanvas::OnEraseBackground, this);
+    Bind(wxEVT_SIZE, &GLCanvas::OnSize, this);
+    Bind(wxEVT_PAINT, &GLCanvas::OnPaint, this);
+    Bind(wxEVT_KEY_DOWN, &GLCanvas::OnKeyDown, this);
+}
+
+GLCanvas::~GLCanvas()
+{
+    // GL objects of the canvas are freed in its own context.
+    if (initialized)
+        makeCurrent();
+    delete camera;
+    delete context;
+}
+
+bool GLCanvas::makeCurrent()
+{
+    // Before the window exists on the X server there is nothing to bind the context to (and
+    // wx would assert).
+    if (GetXWindow() == 0)
+        return false;
+    return context->SetCurrent(*this);
+}
+
+void GLCanvas::initGL()
+{
+    makeCurrent();
+    // The entry points beyond OpenGL 1.1 (buffers, framebuffers, shaders) come from GLEW.
+    GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK)
+        wxLogError("%s", wxString("OpenGL extensions not loaded: ") +
+                             reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearStencil(0);
+    glEnable(GL_MULTISAMPLE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_STENCIL_TEST);
+    camera = new CameraViewport();
+}
+
+bool GLCanvas::checkGLError(const std::string& situation)
+{
+    return Orv::checkGLError(situation);
+}
+
+void GLCanvas::OnMouseMotion(wxMouseEvent& event)
+{
+    if (!navigationEnabled || camera == nullptr)
+        return;
+    if (event.LeftIsDown()) {
+        // The drag starts at the first motion seen with the button held, not at the press.
+        if (dragIdle) {
+            dragStartX = event.GetX();
+            dragStartY = event.GetY();
+            dragIdle = false;
+        }
+        // Screen y grows downwards, world y upwards.
+        camera->setDrag(event.GetX() - dragStartX, dragStartY - event.GetY());
+        Refresh();
+    } else if (!dragIdle) {
+        // The first motion without the button ends the drag; the picture does not move.
+        dragIdle = true;
+        camera->commitDrag();
+    }
+}
+
+void GLCanvas::OnMouseWheel(wxMouseEvent& event)
+{
+    if (!navigationEnabled || camera == nullptr)
+        return;
+    camera->zoomBy(event.GetWheelRotation());
+    Refresh();
+}
+
+void GLCanvas::OnRightUp(wxMouseEvent&)
+{
+    if (!navigationEnabled || camera == nullptr)
+        return;
+    // A drag in progress keeps its start point: the next motion goes on from there.
+    camera->reset();
+    Refresh();
+}
+
+void GLCanvas::OnLeftUp(wxMouseEvent&)
+{
+    // Consumed: a release only seeds in seeding mode, and there is nothing to seed into yet.
+}
+
+void GLCanvas::OnEraseBackground(wxEraseEvent&)
+{
+    // Consumed: the paint covers the whole canvas, erasing first would only flicker.
+}
+
+void GLCanvas::OnSize(wxSizeEvent&)
+{
+    int width = 0;
+    int height = 0;
+    GetClientSize(&width, &height);
+    std::cout << "size w: " << width << " y: " << height << std::endl;
+    // A size event may come while no context is current; the viewport belongs to ours.
+    makeCurrent();
+    glViewport(0, 0, width, height);
+    if (camera != nullptr)
+        camera->setWindowSize(width, height);
+    Refresh();
+}
+
+void GLCanvas::OnPaint(wxPaintEvent&)
+{
+    makeCurrent();
+    {
+        // Validates the damaged region; nothing is drawn through it.
+        wxPaintDC dc(this);
+    }
+    if (!initialized) {
+        initialized = true;
+        initGL();
+    }
+    camera->apply();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    checkGLError("OpenGL render: ");
+    SwapBuffers();
+}
+
+void GLCanvas::OnKeyDown(wxKeyEvent&)
+{
+    // Consumed: the canvas ignores the keyboard.
+}
+
+}  // namespace Orv

@@ -1,0 +1,61 @@
+// The main window's OpenGL drawing surface. It starts OpenGL on its first paint (the context
+// can be made current only once the window is shown), owns the 2D camera, turns the mouse into
+// pan, zoom and reset while navigation is on, and reports OpenGL errors after every paint.
+#pragma once
+
+#include "render/OpenGL.h"
+
+#include <wx/glcanvas.h>
+
+#include <string>
+
+namespace Orv {
+
+class CameraViewport;
+class FlowData;
+
+class GLCanvas : public wxGLCanvas {
+public:
+    // attribList: 0-terminated wx pixel-format attributes.
+    GLCanvas(wxWindow* parent, const int* attribList);
+    ~GLCanvas() override;
+    GLCanvas(const GLCanvas&) = delete;
+    GLCanvas& operator=(const GLCanvas&) = delete;
+
+    // First-paint set-up: GL entry points, GL state, the camera.
+    void initGL();
+    // The OpenGL error report (one error flag per call); true when an error was logged.
+    bool checkGLError(const std::string& situation);
+    // Makes the canvas's context current; false while the canvas has no window on screen yet.
+    bool makeCurrent();
+
+    bool initialized = false;  // the first paint has run initGL()
+    CameraViewport* camera = nullptr;  // owned; exists from the first paint on
+    // true: the mouse pans, zooms and resets the view; false: seeding mode. Only the main
+    // window switches it.
+    bool navigationEnabled = true;
+    int dragStartX = 0;  // pixels, where the pan drag in progress began
+    int dragStartY = 0;
+    FlowData* flowData = nullptr;  // the dataset shown, owned by the main window
+    float datasetAspect = 1.0f;  // extentX / extentY of the dataset shown
+    // 0: velocity magnitude, k >= 1: the dataset's channels[k - 1]. The main window keeps it
+    // within the dataset's channel count.
+    int selectedChannel = 0;
+
+private:
+    void OnMouseMotion(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+
+    // true while no pan drag is in progress. The program has one canvas, so one flag per
+    // canvas is one for the program; as a member every new canvas starts idle.
+    bool dragIdle = true;
+    wxGLContext* context = nullptr;  // owned
+};
+
+}  // namespace Orv
