@@ -1,0 +1,184 @@
+#include "features/Streamline.h"
+
+#include "features/StreamlineIntegration.h"
+#include "features/StreamlineSet.h"
+#include "flow/FlowData.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace Orv {
+
+namespace {
+
+void addSeedCandidates(Streamline& line, const Point3& p, const Point3& direction, float dir)
+{
+    const float dsep = line.set->dsep;
+    const Point3 candidates[2] = {
+        {p.x + dsep * direction.y, p.y - dsep * direction.x, p.z},
+        {p.x - dsep * direction.y, p.y + dsep * direction.x, p.z},
+    };
+    const float maxX = static_cast<float>(line.maxX);
+    const float maxY = static_cast<float>(line.maxY);
+    for (const Point3& candidate : candidates) {
+        // Strictly inside: a candidate on the box edge is dropped.
+        if (!(candidate.x > 0.0f && candidate.x < maxX && candidate.y > 0.0f && candidate.y < maxY))
+            continue;
+        if (dir > 0.0f)
+            line.seedCandidates.push_back(candidate);
+        else
+            line.seedCandidates.push_front(candidate);
+    }
+}
+
+}  // namespace
+
+int64_t recentWindowCapacity(float dtest, float stepSize)
+{
+    return truncatedCount(dtest / stepSize);
+}
+
+int64_t spacedStepBudget(int maxX, int maxY, float stepSize)
+{
+    return truncatedCount(static_cast<float>(std::max(maxX, maxY)) / stepSize);
+}
+
+double spacingBound(float distance)
+{
+    return static_cast<double>(distance) - 0.001;
+}
+
+bool isValidSeed(const SampleGrid& grid, const Point2& p, const DistanceBound& bound)
+{
+    return !grid.anyNear(p.x, p.y, [&](const Point2& sample) {
+        return bound.isBelow(sample.x - p.x, sample.y - p.y);
+    });
+}
+
+bool isValidSeed(const SampleGrid& grid, const Point2& p, float d)
+{
+    return isValidSeed(grid, p, DistanceBound(spacingBound(d)));
+}
+
+bool passesDistanceTest(const SampleGrid& grid, const Point2& p, const DistanceBound& bound,
+                        const RecentWindow& window)
+{
+    // The distance is checked first: only the few close samples pay for the window lookup.
+    return !grid.anyNear(p.x, p.y, [&](const Point2& sample) {
+        return bound.isBelow(sample.x - p.x, sample.y - p.y) &&
+               !window.contains(sample.x, sample.y);
+    });
+}
+
+bool passesDistanceTest(const SampleGrid& grid, const Point2& p, float dtest,
+                        const RecentWindow& window)
+{
+    return passesDistanceTest(grid, p, DistanceBound(spacingBound(dtest)), window);
+}
+
+void generateSeedCandidates(Streamline& line, const Point3& p, float dir)
+{
+    addSeedCandidates(line, p, line.velocity->sampleDirection(p), dir);
+}
+
+bool takeNextSeed(Streamline& line, Point3& out)
+{
+    const DistanceBound bound(spacingBound(line.set->dsep));
+    while (!line.seedCandidates.empty()) {
+        out = line.seedCandidates.front();
+        line.seedCandidates.pop_front();
+        if (isValidSeed(*line.grid, {out.x, out.y}, bound))
+            return true;
+    }
+    return false;
+}
+
+void traceSpaced(Streamline& line, const Point3& seed, float dir)
+{
+    const float h = line.set->stepSize;
+    const float dtest = line.set->dtest;
+    const DistanceBound bound(spacingBound(dtest));
+    SampleGrid& grid = *line.grid;
+
+    RecentWindow window;
+    int64_t count = 0;
+    const int64_t windowCapacity = recentWindowCapacity(dtest, h);
+    if (dir < 0.0f) {
+        // The backward half starts beside the forward half's first points, which must not stop
+        // it. A capacity of 0 takes the whole forward half; front insertion puts the k-th point
+        // first, so the entries go in from the k-th down to the first.
+        const std::size_t taken =
+            windowCapacity == 0
+                ? line.points.size()
+                : static_cast<std::size_t>(
+                      std::min<int64_t>(windowCapacity, static_cast<int64_t>(line.points.size())));
+        for (std::size_t i = taken; i-- > 0;)
+            window.pushBack({line.points[i].x, line.points[i].y});
+        count = static_cast<int64_t>(taken);
+    }
+
+    Point3 p = seed;
+    Point3 directionAtP;
+    Point3 q = stepPoint(line, p, dir, directionAtP);
+    if (isOutsideBox(line, q)) {
+        if (line.seedPending) {
+            appendPoint(line, p, dir);
+            line.seedPending = false;
+        }
+        appendPoint(line, clampToBox(line, q), dir);
+        return;
+    }
+    // Adding the seed to the window can only let more samples pass, so the test of the first
+    // step point answers the same before and after it.
+    if (!passesDistanceTest(grid, {q.x, q.y}, bound, window))
+        return;
+    if (line.seedPending) {
+        appendPoint(line, p, dir);
+        line.seedPending = false;
+        window.pushBack({p.x, p.y});
+    }
+
+    const int64_t maxcnt = spacedStepBudget(line.maxX, line.maxY, h);
+    for (int64_t i = 0;;) {
+        addSeedCandidates(line, p, directionAtP, dir);
+        appendPoint(line, q, dir);
+        grid.add(q.x, q.y);
+        if (count == windowCapacity) {
+            window.popFront();
+        } else {
+            ++count;
+        }
+        window.pushBack({q.x, q.y});
+
+        p = q;
+        q = stepPoint(line, p, dir, directionAtP);
+        ++i;
+        if (i > maxcnt) {
+            std::cout << "maxcnt reached" << std::endl;
+            return;
+        }
+        if (q.x == p.x && q.y == p.y)
+            return;
+        if (isOutsideBox(line, q)) {
+            appendPoint(line, clampToBox(line, q), dir);
+            return;
+        }
+        if (line.points.contains(q.x, q.y))
+            return;
+        if (!passesDistanceTest(grid, {q.x, q.y}, bound, window))
+            return;
+    }
+}
+
+Streamline::Streamline(const Point3& seed, StreamlineSet& owner) : grid(owner.sampleGrid)
+{
+    set = &owner;
+    velocity = owner.flowData->velocity;
+    maxX = owner.flowData->grid->rasterWidth - 1;
+    maxY = owner.flowData->grid->rasterHeight - 1;
+    seedPending = true;
+    traceSpaced(*this, seed, 1.0f);
+    traceSpaced(*this, seed, -1.0f);
+}
+
+}  // namespace Orv

@@ -1,0 +1,73 @@
+#include "features/StreamlineSet.h"
+
+#include "features/StreamlineTapering.h"
+#include "flow/FlowData.h"
+
+#include <cmath>
+#include <deque>
+#include <iostream>
+
+namespace Orv {
+
+StreamlineSet::StreamlineSet(FlowData* data) : flowData(data), sampleGrid(new SampleGrid)
+{
+    rebuildSampleGrid();
+}
+
+StreamlineSet::~StreamlineSet()
+{
+    for (Streamline* line : lines)
+        delete line;
+    sampleGrid->clearCells();
+    delete sampleGrid;
+}
+
+void StreamlineSet::rebuildSampleGrid()
+{
+    sampleGrid->rebuild(flowData->grid->rasterWidth, flowData->grid->rasterHeight, dsep);
+}
+
+void StreamlineSet::setSeparation(float d)
+{
+    dsep = d > 1.0f ? d : 1.0f;
+    dtest = d * dtestFactor;
+    rebuildSampleGrid();
+}
+
+void StreamlineSet::computeStreamlines()
+{
+    for (Streamline* line : lines)
+        delete line;
+    lines.clear();
+
+    std::cout << "process streamlines ";
+    if (stepSize > 0.0f && std::isfinite(stepSize)) {
+        const Point3 firstSeed{static_cast<float>(flowData->grid->rasterWidth / 2),
+                               static_cast<float>(flowData->grid->rasterHeight / 2), 0.0f};
+        Streamline* current = new Streamline(firstSeed, *this);
+        lines.push_back(current);
+        // Each line offers its candidates once, when it reaches the front; a candidate it
+        // accepts starts a line at once, so its later candidates meet that line's samples.
+        std::deque<Streamline*> waiting;
+        for (;;) {
+            Point3 seed;
+            while (takeNextSeed(*current, seed)) {
+                Streamline* line = new Streamline(seed, *this);
+                waiting.push_back(line);
+                lines.push_back(line);
+            }
+            if (waiting.empty())
+                break;
+            current = waiting.front();
+            waiting.pop_front();
+        }
+    }
+    std::cout << "completed" << std::endl;
+
+    std::cout << "process tapering ";
+    for (Streamline* line : lines)
+        computeTapering(*line);
+    std::cout << "completed" << std::endl;
+}
+
+}  // namespace Orv

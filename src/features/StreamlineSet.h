@@ -1,0 +1,68 @@
+// The evenly spaced streamlines of a dataset and the parameters every streamline kind uses.
+//
+// Placement follows Jobard & Lefer, "Creating evenly-spaced streamlines of arbitrary density"
+// (1997). All lengths are raster cells (texel index space of the dataset's raster, longer side
+// 512). The first line grows from the raster centre; each placed line, in first-in first-out
+// order, then offers its seed candidates (dsep to either side of its points, from its backward
+// end to its forward end), and every candidate with no grid sample closer than dsep − 0.001
+// starts a new line at once. Lines stop within dtest of other lines (see Streamline.h). After
+// placement every line gets its taper profile (StreamlineTapering.h).
+//
+// Defaults: Euler steps of 1.0, dsep 12.5, dtest 10.0 (dtestFactor 0.8), white opaque lines
+// 2 pixels wide, tapering off, not drawn.
+//
+// Deviation: with a step size that is not positive (the step slider reaches 0) no line could
+// advance and every budget would be a division by zero, so placement yields no lines.
+#pragma once
+
+#include "features/SampleGrid.h"
+#include "features/Streamline.h"
+
+#include <array>
+#include <vector>
+
+namespace Orv {
+
+class FlowData;
+
+class StreamlineSet {
+public:
+    // Sets the defaults and sizes the sample grid for the dataset's raster; places no lines.
+    explicit StreamlineSet(FlowData* flowData);
+    ~StreamlineSet();
+    StreamlineSet(const StreamlineSet&) = delete;
+    StreamlineSet& operator=(const StreamlineSet&) = delete;
+
+    // dsep = d, at least 1; dtest = d × dtestFactor from the unclamped d; rebuilds the grid.
+    void setSeparation(float d);
+    // Replaces `lines` by a new placement, then computes the taper profiles. The sample grid
+    // must hold no samples yet: rebuild it after changing stepSize, useEuler or dtest.
+    void computeStreamlines();
+    // rebuild(rasterWidth, rasterHeight, dsep) of the sample grid.
+    void rebuildSampleGrid();
+
+    // Draws every line at lineWidth, or with tapering along its profile, in `color`. Needs a
+    // current GL context with the canvas's world set up; leaves the modelview matrix as found.
+    void renderStreamlines() const;
+    void renderLine(const Streamline& line) const;
+
+    FlowData* flowData;              // not owned
+    std::vector<Streamline*> lines;  // owned, in creation order
+    SampleGrid* sampleGrid;          // owned
+
+    bool enabled = false;      // drawn by the canvas; the "Enable" box writes it
+    // Integration, read by every line when it is traced (custom lines too); changing them
+    // takes a grid rebuild and computeStreamlines to show.
+    bool useEuler = true;      // false: midpoint Runge–Kutta
+    float stepSize = 1.0f;     // raster cells
+    // Spacing in raster cells; change dsep through setSeparation, then recompute.
+    float dsep = 12.5f;
+    float dtest = 10.0f;
+    float dtestFactor = 0.8f;  // dtest / dsep as the "Distance (dtest)" slider sets it
+    // Drawing only: take effect on the next repaint.
+    float lineWidth = 2.0f;    // pixels
+    bool tapering = false;
+    std::array<float, 4> color = {1.0f, 1.0f, 1.0f, 1.0f};  // RGBA
+};
+
+}  // namespace Orv

@@ -1,0 +1,103 @@
+#include "features/StreamlineTapering.h"
+
+#include "features/DistanceBound.h"
+#include "features/Streamline.h"
+#include "features/StreamlineSet.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+namespace Orv {
+
+float taperWidthFactor(const SampleGrid& grid, const Point3& p, float dtest,
+                       const PointList& ownPoints)
+{
+    const float s = grid.cellSize;
+    if (s - dtest == 0.0f)
+        return 1.0f;
+    const DistanceBound withinCell(static_cast<double>(s));
+    float best = 1.0f;
+    grid.anyNear(p.x, p.y, [&](const Point2& q) {
+        const float dx = q.x - p.x;
+        const float dy = q.y - p.y;
+        if (withinCell.isBelow(dx, dy) && !ownPoints.contains(q.x, q.y)) {
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float r = (d - dtest) / (s - dtest);
+            if (best > r)
+                best = r;
+        }
+        return false;
+    });
+    return best > 0.2 ? best : 0.2f;
+}
+
+namespace {
+
+// One end's ramp past its taper zone: steps of (1 − last) / (0.1 n), fixed at the first step.
+float rampStep(float last, float& inc, std::size_t n)
+{
+    if (inc == 0.0f)
+        inc = static_cast<float>(static_cast<double>(1.0f - last) /
+                                 (static_cast<double>(n) * 0.1));
+    return last + inc;
+}
+
+}  // namespace
+
+void computeTapering(Streamline& line)
+{
+    const float dtest = line.set->dtest;
+    const SampleGrid& grid = *line.grid;
+    const PointList& points = line.points;
+    const std::size_t n = points.size();
+    const std::size_t m = static_cast<std::size_t>(static_cast<double>(n) * 0.2);
+
+    line.taperIndices.clear();
+    line.taperWidths.clear();
+
+    float last = 0.0f;
+    float inc = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float v = i < m ? taperWidthFactor(grid, points[i], dtest, points)
+                              : rampStep(last, inc, n);
+        if (!(v < 1.0f)) {
+            line.taperWidths.push_back(1.0f);
+            line.taperIndices.push_back(static_cast<int32_t>(i));
+            break;
+        }
+        if (v > last) {
+            last = v;
+            line.taperWidths.push_back(v);
+            line.taperIndices.push_back(static_cast<int32_t>(i));
+        }
+    }
+    if (line.taperIndices.empty()) {
+        line.taperWidths.push_back(1.0f);
+        line.taperIndices.push_back(0);
+    }
+
+    std::deque<float> endWidths;
+    std::deque<int32_t> endIndices;
+    last = 0.0f;
+    inc = 0.0f;
+    for (std::size_t i = n; i-- > 0;) {
+        const float v = i > n - m ? taperWidthFactor(grid, points[i], dtest, points)
+                                  : rampStep(last, inc, n);
+        if (!(v < 1.0f)) {
+            endWidths.push_front(1.0f);
+            endIndices.push_front(static_cast<int32_t>(i));
+            break;
+        }
+        if (v > last) {
+            last = v;
+            endWidths.push_front(v);
+            endIndices.push_front(static_cast<int32_t>(i));
+        }
+    }
+    line.taperWidths.insert(line.taperWidths.end(), endWidths.begin(), endWidths.end());
+    line.taperIndices.insert(line.taperIndices.end(), endIndices.begin(), endIndices.end());
+}
+
+}  // namespace Orv

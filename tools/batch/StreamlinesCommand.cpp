@@ -1,0 +1,147 @@
+// orvanel-batch streamlines FILE: places the evenly spaced streamlines of a dataset as the main
+// window does after its sliders change, and reports (optionally as JSON) the lines, their taper
+// profiles and the placement time.
+#include "BatchCommands.h"
+
+#include "features/StreamlineSet.h"
+#include "flow/FlowData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Orv::Batch {
+
+namespace {
+
+struct StreamlinesOptions {
+    std::string path;
+    float stepSize = 1.0f;
+    std::optional<float> dsep;
+    std::optional<float> dtestFactor;
+    bool rungeKutta = false;
+    int repeat = 1;
+    std::string jsonPath;
+};
+
+// Floats go out as doubles, which JSON prints exactly enough to read back the same float.
+nlohmann::json linesJson(const StreamlineSet& set)
+{
+    nlohmann::json lines = nlohmann::json::array();
+    for (const Streamline* line : set.lines) {
+        nlohmann::json polyline = nlohmann::json::array();
+        for (const Point3& point : line->points)
+            polyline.push_back({static_cast<double>(point.x), static_cast<double>(point.y)});
+        lines.push_back(std::move(polyline));
+    }
+    return lines;
+}
+
+int runStreamlines(const StreamlinesOptions& options)
+{
+    if (!startHeadlessGL())
+        return 1;
+    auto data = std::make_unique<FlowData>(options.path);
+    if (!data->loaded) {
+        std::cerr << "orvanel-batch: could not load '" << options.path << "'" << std::endl;
+        return 1;
+    }
+
+    // The order of the main window's settings: step size, method, separation, distance, then
+    // a fresh sample grid for the placement.
+    StreamlineSet set(data.get());
+    set.stepSize = options.stepSize;
+    set.useEuler = !options.rungeKutta;
+    if (options.dsep)
+        set.setSeparation(*options.dsep);
+    if (options.dtestFactor) {
+        set.dtestFactor = *options.dtestFactor;
+        set.dtest = set.dtestFactor * set.dsep;
+    }
+
+    // Timed: the grid rebuild (which frees the previous placement's samples) and
+    // computeStreamlines with its tapering pass.
+    std::vector<double> milliseconds;
+    for (int run = 0; run < options.repeat; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        set.rebuildSampleGrid();
+        set.computeStreamlines();
+        const auto stop = std::chrono::steady_clock::now();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const std::size_t middle = milliseconds.size() / 2;
+    const double median = milliseconds.size() % 2 == 1
+                              ? milliseconds[middle]
+                              : (milliseconds[middle - 1] + milliseconds[middle]) / 2.0;
+
+    std::size_t pointCount = 0;
+    for (const Streamline* line : set.lines)
+        pointCount += line->points.size();
+    std::cout << "lines: " << set.lines.size() << ", points: " << pointCount
+              << ", median ms: " << median << " (" << options.repeat << " runs)" << std::endl;
+
+    if (!options.jsonPath.empty()) {
+        nlohmann::json taperIndices = nlohmann::json::array();
+        nlohmann::json taperWidths = nlohmann::json::array();
+        for (const Streamline* line : set.lines) {
+            taperIndices.push_back(line->taperIndices);
+            nlohmann::json widths = nlohmann::json::array();
+            for (float width : line->taperWidths)
+                widths.push_back(static_cast<double>(width));
+            taperWidths.push_back(std::move(widths));
+        }
+        const nlohmann::json result = {
+            {"rasterWidth", data->grid->rasterWidth},
+            {"rasterHeight", data->grid->rasterHeight},
+            {"ms", median},
+            {"lines", linesJson(set)},
+            {"taperIndices", std::move(taperIndices)},
+            {"taperWidths", std::move(taperWidths)},
+        };
+        std::ofstream out(options.jsonPath);
+        out << result.dump() << '\n';
+        out.close();
+        if (!out) {
+            std::cerr << "orvanel-batch: could not write '" << options.jsonPath << "'" << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+const CommandRegistration registration([](CLI::App& app) {
+    auto options = std::make_shared<StreamlinesOptions>();
+    CLI::App* command = app.add_subcommand(
+        "streamlines", "Place the evenly spaced streamlines of a dataset (raster units)");
+    command->add_option("FILE", options->path, "Grid file (.gri) of the dataset")->required();
+    command->add_option("--step", options->stepSize, "Step size in raster cells (default 1.0)")
+        ->check(CLI::NonNegativeNumber);
+    command->add_option("--dsep", options->dsep,
+                        "Separating distance, applied as the Separation slider does (floor 1)")
+        ->check(CLI::NonNegativeNumber);
+    command->add_option("--dtest-factor", options->dtestFactor, "dtest / dsep (default 0.8)")
+        ->check(CLI::Range(0.0, 1.0));
+    command->add_flag("--rk2", options->rungeKutta,
+                      "Second-order Runge-Kutta steps instead of Euler");
+    command->add_option("--repeat", options->repeat, "Placements to time; the median is reported")
+        ->check(CLI::PositiveNumber);
+    command->add_option("--json", options->jsonPath,
+                        "Write lines, taper profiles and the median time as JSON");
+    command->callback([options] {
+        const int status = runStreamlines(*options);
+        if (status != 0)
+            throw CLI::RuntimeError(status);
+    });
+});
+
+}  // namespace
+
+}  // namespace Orv::Batch
