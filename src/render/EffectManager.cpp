@@ -1,0 +1,61 @@
+#include "render/OpenGL.h"
+
+#include "render/EffectManager.h"
+
+#include "app/Folders.h"
+
+#include <wx/log.h>
+
+namespace Orv {
+
+namespace {
+
+CGcontext* contextHolder = nullptr;
+
+}  // namespace
+
+CGcontext* EffectManager::getContext()
+{
+    if (contextHolder == nullptr) {
+        contextHolder = new CGcontext(cgCreateContext());
+        cgGLRegisterStates(*contextHolder);
+        cgSetParameterSettingMode(*contextHolder, CG_DEFERRED_PARAMETER_SETTING);
+        cgGLSetManageTextureParameters(*contextHolder, CG_TRUE);
+    }
+    return contextHolder;
+}
+
+void EffectManager::destroyContext()
+{
+    if (contextHolder == nullptr)
+        return;
+    cgDestroyContext(*contextHolder);
+    delete contextHolder;
+    contextHolder = nullptr;
+}
+
+bool EffectManager::checkError(const std::string& situation, CGcontext* context)
+{
+    CGerror error = CG_NO_ERROR;
+    const char* text = cgGetLastErrorString(&error);
+    if (error == CG_NO_ERROR)
+        return false;
+    std::string message = "EffectManager - " + situation + ": " + (text != nullptr ? text : "");
+    if (error == CG_COMPILER_ERROR) {
+        const char* listing = context != nullptr ? cgGetLastListing(*context) : nullptr;
+        if (listing != nullptr)
+            message += listing;
+    }
+    // Literal text: paths and compiler logs may hold '%'.
+    wxLogError("%s", wxString::FromUTF8(message));
+    return true;
+}
+
+Effect* EffectManager::createEffect(const std::string& fileName, CGcontext* context)
+{
+    auto* effect = new Effect(shaderFolder + fileName, context);
+    checkError("Error in " + fileName, context);
+    return effect;
+}
+
+}  // namespace Orv

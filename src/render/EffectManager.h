@@ -1,0 +1,29 @@
+// The effect context shared by every effect of the program, effect loading from the shader
+// folder and the report of runtime errors to the wx error log.
+#pragma once
+
+#include "render/Effect.h"
+
+#include <string>
+
+namespace Orv {
+
+class EffectManager {
+public:
+    EffectManager() = delete;
+
+    // The process-wide holder of the shared context; the first call creates the context with
+    // registered states, deferred parameter setting and managed textures.
+    static CGcontext* getContext();
+    // Destroys the shared context and empties the holder. Every effect must be gone before.
+    static void destroyContext();
+
+    // Reports the most recent runtime error, if any, as "EffectManager - " + situation + ": " +
+    // text, with the compiler listing appended for compile errors. True when it reported one.
+    static bool checkError(const std::string& situation, CGcontext* context);
+
+    // Loads shaderFolder + fileName; never null, even when loading failed.
+    static Effect* createEffect(const std::string& fileName, CGcontext* context);
+};
+
+}  // namespace Orv
