@@ -321,6 +321,9 @@ void MainFrame::buildCustomPage()
     customList = new wxListBox(customPage, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                wxLB_EXTENDED | wxLB_ALWAYS_SB | wxALWAYS_SHOW_SB,
                                wxDefaultValidator, "listBox");
+    // At its best size an empty list is 42 x 63 pixels, too small for GTK to fit the scroll
+    // bar that is always shown (it complains on every start) and too narrow to read an entry.
+    customList->SetMinSize(wxSize(120, 100));
     addCell(lines, customList);
     deleteButton = newButton(customPage, "delete");
     addCell(lines, deleteButton);

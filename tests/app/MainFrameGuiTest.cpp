@@ -170,6 +170,9 @@ TEST_F(MainFrameGuiTest, ControlsCarryTheirTextsNamesAndStartValues)
     EXPECT_EQ(frame->customList->GetCount(), 0u);
     EXPECT_EQ(frame->customList->GetName(), "listBox");
     EXPECT_TRUE(frame->customList->HasFlag(wxLB_EXTENDED));
+    // Room for its entries and for the scroll bar that is always shown.
+    EXPECT_GE(frame->customList->GetSize().x, 120);
+    EXPECT_GE(frame->customList->GetSize().y, 100);
 }
 
 TEST_F(MainFrameGuiTest, EnableSettingsOpensPagesPanelAndMenusButLeavesCustomControls)
