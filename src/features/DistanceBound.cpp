@@ -10,8 +10,10 @@ DistanceBound::DistanceBound(double bound)
     // No distance lies below a bound of 0 or less (nor below NaN): s < 0 never holds.
     if (!(bound > 0.0)) {
         squaredBound = 0.0f;
+        reach = 0.0f;
         return;
     }
+    reach = static_cast<float>((bound + slack) * (bound + slack) * 1.001);
     const float infinity = std::numeric_limits<float>::infinity();
     float floatBound = static_cast<float>(bound);
     if (static_cast<double>(floatBound) < bound)

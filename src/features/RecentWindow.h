@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orv {
 
 class RecentWindow {
@@ -28,7 +32,18 @@ public:
     // True when an entry has exactly this x and y.
     bool contains(float x, float y) const
     {
-        for (std::size_t i = first; i < entries.size(); ++i) {
+        std::size_t i = first;
+#if defined(__SSE2__)
+        // Two entries per compare: x0 y0 x1 y1 against x y x y.
+        const __m128 wanted = _mm_setr_ps(x, y, x, y);
+        for (; i + 2 <= entries.size(); i += 2) {
+            const int equal =
+                _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&entries[i].x), wanted));
+            if ((equal & 3) == 3 || (equal & 12) == 12)
+                return true;
+        }
+#endif
+        for (; i < entries.size(); ++i) {
             if (entries[i].x == x && entries[i].y == y)
                 return true;
         }

@@ -6,6 +6,7 @@
 // where a line leaves the domain ever enter the grid.
 #pragma once
 
+#include "features/DistanceBound.h"
 #include "features/Point2.h"
 
 #include <algorithm>
@@ -30,22 +31,26 @@ public:
     {
         return cells[cellIndex(column, row)];
     }
-    // Calls test(sample) for the samples in the 3 × 3 cells around (x, y) (fewer at the grid's
-    // edges) until it returns true; returns whether it did.
+    // Calls test(sample) for the samples in the 3 × 3 cells around p (fewer at the grid's
+    // edges) that lie closer to p than `bound`, until it returns true; returns whether it did.
+    // Samples at the bound or farther are never shown to the test. The answer does not depend
+    // on the order of the cells: p's own cell comes first, where a failing sample is most
+    // likely, and cells that lie wholly beyond the bound are not scanned.
     template <typename Test>
-    bool anyNear(float x, float y, Test test) const
+    bool anyCloser(const Point2& p, const DistanceBound& bound, Test test) const
     {
-        const int column = columnOf(x);
-        const int row = rowOf(y);
+        const int column = columnOf(p.x);
+        const int row = rowOf(p.y);
+        if (scanCell(column, row, p, bound, test))
+            return true;
         const int lastColumn = std::min(column + 1, columns - 1);
         const int firstRow = std::max(row - 1, 0);
         const int lastRow = std::min(row + 1, rows - 1);
         for (int c = std::max(column - 1, 0); c <= lastColumn; ++c) {
             for (int r = firstRow; r <= lastRow; ++r) {
-                for (const Point2& sample : cell(c, r)) {
-                    if (test(sample))
-                        return true;
-                }
+                if ((c != column || r != row) && !cellBeyond(c, r, p, bound) &&
+                    scanCell(c, r, p, bound, test))
+                    return true;
             }
         }
         return false;
@@ -61,6 +66,33 @@ public:
     int rows = 0;
 
 private:
+    template <typename Test>
+    bool scanCell(int column, int row, const Point2& p, const DistanceBound& bound,
+                  Test& test) const
+    {
+        const std::vector<Point2>& samples = cell(column, row);
+        const std::size_t count = samples.size();
+        for (std::size_t i = bound.nextCloser(samples.data(), count, p, 0); i < count;
+             i = bound.nextCloser(samples.data(), count, p, i + 1)) {
+            if (test(samples[i]))
+                return true;
+        }
+        return false;
+    }
+    // True when every point that can be binned into the cell is at least `bound` from p.
+    // Binning divides in float, so a point a rounding error outside the cell's square can land
+    // in it: the square is widened by far more than that error (DistanceBound::slack).
+    bool cellBeyond(int column, int row, const Point2& p, const DistanceBound& bound) const
+    {
+        const float left = static_cast<float>(column) * cellSize - DistanceBound::slack;
+        const float right = static_cast<float>(column + 1) * cellSize + DistanceBound::slack;
+        const float bottom = static_cast<float>(row) * cellSize - DistanceBound::slack;
+        const float top = static_cast<float>(row + 1) * cellSize + DistanceBound::slack;
+        const float dx = p.x < left ? left - p.x : (p.x > right ? p.x - right : 0.0f);
+        const float dy = p.y < bottom ? bottom - p.y : (p.y > top ? p.y - top : 0.0f);
+        return dx * dx + dy * dy > bound.squaredReach();
+    }
+
     std::size_t cellIndex(int column, int row) const
     {
         return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) +

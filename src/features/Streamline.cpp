@@ -50,9 +50,7 @@ double spacingBound(float distance)
 
 bool isValidSeed(const SampleGrid& grid, const Point2& p, const DistanceBound& bound)
 {
-    return !grid.anyNear(p.x, p.y, [&](const Point2& sample) {
-        return bound.isBelow(sample.x - p.x, sample.y - p.y);
-    });
+    return !grid.anyCloser(p, bound, [](const Point2&) { return true; });
 }
 
 bool isValidSeed(const SampleGrid& grid, const Point2& p, float d)
@@ -63,11 +61,9 @@ bool isValidSeed(const SampleGrid& grid, const Point2& p, float d)
 bool passesDistanceTest(const SampleGrid& grid, const Point2& p, const DistanceBound& bound,
                         const RecentWindow& window)
 {
-    // The distance is checked first: only the few close samples pay for the window lookup.
-    return !grid.anyNear(p.x, p.y, [&](const Point2& sample) {
-        return bound.isBelow(sample.x - p.x, sample.y - p.y) &&
-               !window.contains(sample.x, sample.y);
-    });
+    // Only the few close samples pay for the window lookup.
+    return !grid.anyCloser(
+        p, bound, [&](const Point2& sample) { return !window.contains(sample.x, sample.y); });
 }
 
 bool passesDistanceTest(const SampleGrid& grid, const Point2& p, float dtest,

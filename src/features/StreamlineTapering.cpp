@@ -19,15 +19,14 @@ float taperWidthFactor(const SampleGrid& grid, const Point3& p, float dtest,
         return 1.0f;
     const DistanceBound withinCell(static_cast<double>(s));
     float best = 1.0f;
-    grid.anyNear(p.x, p.y, [&](const Point2& q) {
+    grid.anyCloser({p.x, p.y}, withinCell, [&](const Point2& q) {
         const float dx = q.x - p.x;
         const float dy = q.y - p.y;
-        if (withinCell.isBelow(dx, dy) && !ownPoints.contains(q.x, q.y)) {
-            const float d = std::sqrt(dx * dx + dy * dy);
-            const float r = (d - dtest) / (s - dtest);
-            if (best > r)
-                best = r;
-        }
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float r = (d - dtest) / (s - dtest);
+        // Only a factor that would lower the best needs the ownership lookup.
+        if (best > r && !ownPoints.contains(q.x, q.y))
+            best = r;
         return false;
     });
     return best > 0.2 ? best : 0.2f;
