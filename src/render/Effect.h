@@ -15,9 +15,9 @@ namespace Orv {
 
 class Effect {
 public:
-    // Loads the file at path into the context the holder keeps, logging every runtime error on the way; the effect
-    // exists even when loading failed (cgEffect null or no technique validates). Callers use
-    // EffectManager::createEffect.
+    // Loads the file at path into the context the holder keeps, logging every runtime error on
+    // the way; the effect exists even when loading failed (cgEffect null or no technique
+    // validates). Callers use EffectManager::createEffect.
     Effect(const std::string& path, CGcontext* context);
     // Must run before the shared context is destroyed.
     virtual ~Effect();

@@ -158,7 +158,8 @@ TEST_P(ChannelValueTest, ShowsTheTransferFunctionColourOfTheNormalisedValue)
     createTexture2D(channel, 4, 2, GL_RGBA16F_ARB, GL_RGB, GL_FLOAT);
     uploadTexture2D(channel, GL_RGB, GL_FLOAT, rgb.data());
     TransferFunction transfer;
-    transfer.points = {TFPoint{0, 0, 1.0f, 0.0f, 0.0f, 1.0f}, TFPoint{175, 75, 0.0f, 1.0f, 0.0f, 0.5f},
+    transfer.points = {TFPoint{0, 0, 1.0f, 0.0f, 0.0f, 1.0f},
+                       TFPoint{175, 75, 0.0f, 1.0f, 0.0f, 0.5f},
                        TFPoint{350, 0, 0.0f, 0.0f, 1.0f, 1.0f}};
     transfer.rebuildColorTable();
     transfer.uploadTexture();

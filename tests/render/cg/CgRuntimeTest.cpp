@@ -345,7 +345,8 @@ TEST_F(CgRuntimeTest, PassSetsItsStateAndTexturesAndResetGivesThemBack)
     std::vector<float> pixels = target.readPixels();
     target.unbind();
     // The ramp's second texel (coordinate 0.75), added to black.
-    EXPECT_EQ(OffscreenTarget::pixel(pixels, 4, 2, 2), (std::array<float, 4>{1.0f, 0.5f, 0.25f, 1.0f}));
+    EXPECT_EQ(OffscreenTarget::pixel(pixels, 4, 2, 2),
+              (std::array<float, 4>{1.0f, 0.5f, 0.25f, 1.0f}));
 
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));

@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "src/shader/Bad.cgfx(1): pass 'P' names no FragmentProgram"},
         MalformedCase{"technique T { pass P { VertexProgram = compile(v); FragmentProgram = f; } }",
                       "src/shader/Bad.cgfx(1): VertexProgram expects the name of a function"},
-        MalformedCase{"technique Empty { }", "src/shader/Bad.cgfx(1): technique 'Empty' has no pass"},
+        MalformedCase{"technique Empty { }",
+                      "src/shader/Bad.cgfx(1): technique 'Empty' has no pass"},
         MalformedCase{"technique { }", "src/shader/Bad.cgfx(1): expected a technique name"},
         MalformedCase{"technique T { shader X { } }",
                       "src/shader/Bad.cgfx(1): expected 'pass' or '}' in technique 'T', found "
