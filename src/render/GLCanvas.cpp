@@ -4,6 +4,7 @@
 
 #include "render/CameraViewport.h"
 #include "render/CheckGLError.h"
+#include "render/EffectManager.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
@@ -33,6 +34,9 @@ GLCanvas::~GLCanvas()
     if (initialized)
         makeCurrent();
     delete camera;
+    delete channelEffect;
+    // Last: every effect of the program lives in the shared context.
+    EffectManager::destroyContext();
     delete context;
 }
 
@@ -60,6 +64,8 @@ void GLCanvas::initGL()
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_STENCIL_TEST);
     camera = new CameraViewport();
+    channelEffect =
+        EffectManager::createEffect("FlowChannelValue.cgfx", EffectManager::getContext());
 }
 
 bool GLCanvas::checkGLError(const std::string& situation)
@@ -140,9 +146,15 @@ void GLCanvas::OnPaint(wxPaintEvent&)
         initialized = true;
         initGL();
     }
-    camera->apply();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (flowData != nullptr) {
+        render();
+    } else {
+        camera->apply();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     checkGLError("OpenGL render: ");
+    // Effect errors of this frame, reported once.
+    EffectManager::checkError("cgfx render: ", EffectManager::getContext());
     SwapBuffers();
 }
 

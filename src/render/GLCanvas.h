@@ -12,6 +12,7 @@
 namespace Orv {
 
 class CameraViewport;
+class Effect;
 class FlowData;
 
 class GLCanvas : public wxGLCanvas {
@@ -22,8 +23,17 @@ public:
     GLCanvas(const GLCanvas&) = delete;
     GLCanvas& operator=(const GLCanvas&) = delete;
 
-    // First-paint set-up: GL entry points, GL state, the camera.
+    // First-paint set-up: GL entry points, GL state, the camera, the channel effect.
     void initGL();
+    // Shows a loaded dataset (null is ignored): the camera is fitted to its domain, zoom and
+    // pan start afresh. The caller refreshes.
+    void setDataset(FlowData* data);
+    // Forgets the dataset (after a load that failed): the canvas is black again.
+    void clearDataset();
+    // One frame of the dataset into the current draw buffer: the selected channel colour-mapped
+    // on the domain rectangle. Needs the context current, initGL done and flowData set; neither
+    // swaps nor checks errors.
+    void render();
     // The OpenGL error report (one error flag per call); true when an error was logged.
     bool checkGLError(const std::string& situation);
     // Makes the canvas's context current; false while the canvas has no window on screen yet.
@@ -41,6 +51,7 @@ public:
     // 0: velocity magnitude, k >= 1: the dataset's channels[k - 1]. The main window keeps it
     // within the dataset's channel count.
     int selectedChannel = 0;
+    Effect* channelEffect = nullptr;  // owned; "FlowChannelValue.cgfx", loaded by initGL
 
 private:
     void OnMouseMotion(wxMouseEvent& event);
