@@ -1,0 +1,106 @@
+// orvanel-batch info, run as a separate program on a dataset written by the test.
+#include "FlowTestData.h"
+#include "HeadlessGLTest.h"
+#include "OutputCapture.h"
+#include "TestFiles.h"
+
+#include "flow/FlowData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace Orv::Testing {
+namespace {
+
+struct BatchRun {
+    std::string out;
+    int status;
+};
+
+BatchRun runBatch(const std::string& arguments)
+{
+    const std::string command = std::string(ORVANEL_BINARY_DIR) + "/orvanel-batch " + arguments + " 2>/dev/null";
+    BatchRun run{"", -1};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class BatchInfoTest : public HeadlessGLTest {
+protected:
+    TempDir dir;
+    std::string base = dir.file("info");
+
+    void SetUp() override
+    {
+        HeadlessGLTest::SetUp();
+        // Stored y-fastest, with values whose decimal forms are long.
+        writeDataset(base, datasetContent(evenly(9, -1.0f, 0.3f), {0.0f, 0.1f, 0.7f}, true, 2,
+                                          [](int i, int j, int e) {
+                                              return 1.0f / static_cast<float>(3 + i + 7 * j + 11 * e);
+                                          }));
+    }
+};
+
+TEST_F(BatchInfoTest, JsonSummaryReadsBackToTheLoadedFloats)
+{
+    const BatchRun run = runBatch("info --json " + base + ".gri");
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json summary = nlohmann::json::parse(run.out);
+
+    StreamCapture out(std::cout);
+    const FlowData data(base + ".dat");
+    glDisable(GL_TEXTURE_2D);
+    ASSERT_TRUE(data.loaded);
+    EXPECT_EQ(summary["dimX"], 9);
+    EXPECT_EQ(summary["dimY"], 3);
+    EXPECT_EQ(summary["dimZ"], 1);
+    EXPECT_EQ(summary["numChannels"], 2);
+    EXPECT_EQ(summary["headerValue5"], 0);
+    EXPECT_EQ(summary["headerValue6"].get<float>(), 0.0f);
+    EXPECT_EQ(summary["rasterWidth"], data.grid->rasterWidth);
+    EXPECT_EQ(summary["rasterHeight"], data.grid->rasterHeight);
+    EXPECT_EQ(summary["flipped"], true);
+    EXPECT_EQ(summary["extentX"].get<float>(), data.grid->extentX);
+    EXPECT_EQ(summary["extentY"].get<float>(), data.grid->extentY);
+    EXPECT_EQ(summary["velocity"]["minMagnitude"].get<float>(), data.velocity->minMagnitude);
+    EXPECT_EQ(summary["velocity"]["maxMagnitude"].get<float>(), data.velocity->maxMagnitude);
+    ASSERT_EQ(summary["channels"].size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(summary["channels"][k]["minValue"].get<float>(), data.channels[k]->minValue);
+        EXPECT_EQ(summary["channels"][k]["maxValue"].get<float>(), data.channels[k]->maxValue);
+    }
+}
+
+TEST_F(BatchInfoTest, TextSummaryFollowsTheLoaderLines)
+{
+    const BatchRun run = runBatch("info " + base + ".gri");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("- Loading grid file '" + base + ".gri' ... \nis flipped\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("Preprocess channel: 4 complete\nheader: dimX 9, dimY 3, dimZ 1, numChannels 2"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("raster: 512 x 149, points stored y-fastest (flipped)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("channel 2: "), std::string::npos) << run.out;
+}
+
+TEST_F(BatchInfoTest, FailedLoadExitsNonZero)
+{
+    std::remove((base + ".dat").c_str());
+    const BatchRun run = runBatch("info --json " + base + ".gri");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(runBatch("info " + dir.file("missing.gri")).status, 0);
+}
+
+}  // namespace
+}  // namespace Orv::Testing
