@@ -5,6 +5,9 @@
 #include "flow/FlowData.h"
 #include "tf/TFPanel.h"
 
+#include "render/GLCanvas.h"
+
+#include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
 
@@ -71,6 +74,79 @@ bool MainFrameEvt::chooseColour(wxColour& colour)
         return false;
     colour = dialog.GetColourData().GetColour();
     return true;
+}
+
+FileDialogRequest MainFrameEvt::datasetDialogRequest()
+{
+    FileDialogRequest request;
+    request.message = "Load flow dataset";
+    request.wildcard = "flow dataset files (*.gri)|*.gri|All files|*.*";
+    request.setStyle = false;
+    request.directory = "data/flowdata";
+    return request;
+}
+
+void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
+{
+    std::string path;
+    if (!chooseFile(datasetDialogRequest(), path))
+        return;
+    // Releasing the old dataset and loading the new one delete and create textures: both
+    // belong to the canvas's context.
+    canvas->makeCurrent();
+    delete dataset;
+    dataset = new FlowData(path);
+    if (!dataset->loaded) {
+        // A partly built dataset may only be destroyed; the loader has printed why.
+        delete dataset;
+        dataset = nullptr;
+        showNoDataset();
+        return;
+    }
+    canvas->setDataset(dataset);
+    canvas->Refresh();
+
+    channelChoice->Clear();
+    channelChoice->Insert("Velocity channel", 0);
+    channelChoice->SetSelection(0);
+    for (int k = 1; k <= dataset->numChannels; ++k)
+        channelChoice->Insert(wxString::Format("Channel %d", k), static_cast<unsigned>(k));
+    canvas->selectedChannel = 0;
+
+    tfPanel->flowData = dataset;
+    tfPanel->channelIndex = 0;
+    tfPanel->transferFunction = &dataset->velocity->transferFunction;
+    tfPanel->Refresh();
+    enableSettings();
+}
+
+void MainFrameEvt::showNoDataset()
+{
+    canvas->clearDataset();
+    canvas->selectedChannel = 0;
+    canvas->Refresh();
+    channelChoice->Clear();
+    tfPanel->flowData = nullptr;
+    tfPanel->transferFunction = nullptr;
+    tfPanel->channelIndex = 0;
+    tfPanel->Refresh();
+    disableSettings();
+    // Export and the transfer-function commands would act on the dataset that is gone.
+    for (wxMenuItem* item : tfMenu->GetMenuItems())
+        item->Enable(false);
+    fileMenu->FindItemByPosition(1)->Enable(false);
+}
+
+void MainFrameEvt::OnQuit(wxCommandEvent&)
+{
+    wxTheApp->Exit();
+}
+
+void MainFrameEvt::OnCloseFrame(wxCloseEvent&)
+{
+    // Neither skipped nor vetoed: the window is deleted by wx once the event loop has ended.
+    wxCommandEvent quit(wxEVT_MENU, 0);
+    OnQuit(quit);
 }
 
 void MainFrameEvt::OnCustomListSelect(wxCommandEvent&) {}

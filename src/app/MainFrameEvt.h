@@ -41,10 +41,24 @@ public:
     // Shows a modal colour dialog (no initial colour); true and the colour on OK.
     virtual bool chooseColour(wxColour& colour);
 
+    // Closing the window has exactly the effect of "File" > "Quit".
+    void OnCloseFrame(wxCloseEvent& event) override;
+    // Asks for a .gri file and replaces the dataset with the one it names.
+    void OnLoadDataset(wxCommandEvent& event) override;
+    // Ends the event loop; wx then deletes the window, and with it the dataset.
+    void OnQuit(wxCommandEvent& event) override;
     // Selecting custom streamlines changes nothing; only "delete" acts on the selection.
     void OnCustomListSelect(wxCommandEvent& event) override;
 
+    // The dialog request of "File" > "Load".
+    static FileDialogRequest datasetDialogRequest();
+
     FlowData* dataset = nullptr;  // owned; null until the first dataset is loaded
+
+private:
+    // The window as at start-up, with a black canvas: used when a load fails, once the
+    // previous dataset is already gone.
+    void showNoDataset();
 };
 
 }  // namespace Orv
