@@ -116,6 +116,10 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
     tfPanel->flowData = dataset;
     tfPanel->channelIndex = 0;
     tfPanel->transferFunction = &dataset->velocity->transferFunction;
+    // The panel's paint uploads the function it shows; doing it here as well means the
+    // canvas never draws with a colour table that holds nothing yet.
+    tfPanel->transferFunction->rebuildColorTable();
+    tfPanel->transferFunction->uploadTexture();
     tfPanel->Refresh();
     enableSettings();
 }
