@@ -8,8 +8,9 @@
 namespace Orv {
 namespace {
 
-// Three-dimensional distance in single precision: squares in z, y, x order, each sum rounded.
-float distance(const Point3& a, const Point3& b)
+// Squared three-dimensional distance in single precision: squares in z, y, x order, each sum
+// rounded. The distance is its square root rounded to float.
+float squaredDistance(const Point3& a, const Point3& b)
 {
     const float dz = a.z - b.z;
     const float dy = a.y - b.y;
@@ -18,8 +19,7 @@ float distance(const Point3& a, const Point3& b)
     const float yy = dy * dy;
     const float xx = dx * dx;
     const float zy = zz + yy;
-    const float sum = zy + xx;
-    return std::sqrt(sum);
+    return zy + xx;
 }
 
 struct RasterSize {
@@ -117,8 +117,9 @@ FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resol
 
     std::cout << "preprocess interpolation data";
     const size_t texels = static_cast<size_t>(rasterWidth) * static_cast<size_t>(rasterHeight);
-    cellCorners.resize(texels);
-    cellWeights.resize(texels);
+    // Filled in texel order: reserving instead of resizing spares a zero fill of both tables.
+    cellCorners.reserve(texels);
+    cellWeights.reserve(texels);
     std::vector<float> columnX(rasterWidth);
     for (int u = 0; u < rasterWidth; ++u)
         columnX[u] = texelX(u);
@@ -145,9 +146,8 @@ FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resol
                 // first corner rather than dividing by zero.
                 weights = {1.0f, 0.0f, 0.0f, 0.0f};
             }
-            const size_t k = static_cast<size_t>(v) * static_cast<size_t>(rasterWidth) + u;
-            cellCorners[k] = {c00, c10, c01, c11};
-            cellWeights[k] = weights;
+            cellCorners.push_back({c00, c10, c01, c11});
+            cellWeights.push_back(weights);
         }
     }
     std::cout << " complete" << std::endl;
@@ -170,17 +170,25 @@ FlowGrid::Cell FlowGrid::findCell(const Point3& w, int i0, int j0) const
 {
     Cell best{i0, j0};
     Point3 bestPoint = points[pointIndex(i0, j0)];
-    float bestDist = distance(w, bestPoint);
+    float bestSquare = squaredDistance(w, bestPoint);
+    float bestDist = std::sqrt(bestSquare);
     // The last row and column are never candidates, so (i + 1, j + 1) stays inside the grid.
     const int jEnd = std::min(dimY - 1, j0 + 3);
     const int iEnd = std::min(dimX - 1, i0 + 3);
     for (int j = std::max(j0 - 3, 0); j < jEnd; ++j) {
         for (int i = std::max(i0 - 3, 0); i < iEnd; ++i) {
             const Point3& p = points[pointIndex(i, j)];
-            const float d = distance(w, p);
+            const float square = squaredDistance(w, p);
+            // Rounded square roots never reverse an order, so a square that is not smaller
+            // cannot give a strictly smaller distance: the root is taken only for the few
+            // candidates that may win. The choice is the same as comparing every distance.
+            if (!(square < bestSquare))
+                continue;
+            const float d = std::sqrt(square);
             if (bestDist > d) {
                 best = {i, j};
                 bestPoint = p;
+                bestSquare = square;
                 bestDist = d;
             }
         }
