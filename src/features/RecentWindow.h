@@ -1,11 +1,17 @@
 // The most recent points of the line being traced in one direction. Grid samples equal to one
 // of them are not obstacles: without it the distance test would stop a line on its own last
 // few steps. Entries leave from the front, in the order they came in.
+//
+// Entries that are grid samples of the current direction come in with their tags; as they are
+// its most recent samples, the window holds a run of consecutive tags, and a grid sample whose
+// tag lies in that run is known to equal an entry without comparing coordinates. Other entries
+// (the seed and, for the backward direction, points of the forward half) come before them.
 #pragma once
 
 #include "features/Point2.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -16,18 +22,36 @@ namespace Orv {
 
 class RecentWindow {
 public:
-    void clear()
+    // An entry that is no sample of this direction; only before the first sample entry.
+    void pushBack(const Point2& point)
     {
-        entries.clear();
-        first = 0;
+        entries.push_back(point);
+        ++untaggedAtFront;
     }
-    void pushBack(const Point2& point) { entries.push_back(point); }
+    // The sample just added to the grid with `tag`, one more than the previous sample entry's.
+    void pushBackSample(const Point2& point, uint32_t tag)
+    {
+        entries.push_back(point);
+        if (taggedCount == 0)
+            oldestTag = tag;
+        ++taggedCount;
+    }
     void popFront()
     {
-        if (first < entries.size())
-            ++first;
+        if (first == entries.size())
+            return;
+        ++first;
+        if (untaggedAtFront > 0) {
+            --untaggedAtFront;
+        } else {
+            --taggedCount;
+            ++oldestTag;
+        }
     }
     std::size_t size() const { return entries.size() - first; }
+
+    // True when the grid sample with this tag is one of the entries.
+    bool holdsSample(uint32_t tag) const { return tag - oldestTag < taggedCount; }
 
     // True when an entry has exactly this x and y.
     bool contains(float x, float y) const
@@ -54,6 +78,9 @@ private:
     // Removed entries stay in front of `first`; a direction's window lives for one trace.
     std::vector<Point2> entries;
     std::size_t first = 0;
+    std::size_t untaggedAtFront = 0;
+    uint32_t oldestTag = 0;
+    uint32_t taggedCount = 0;
 };
 
 }  // namespace Orv

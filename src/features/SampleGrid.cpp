@@ -30,12 +30,15 @@ void SampleGrid::rebuild(int rasterWidth, int rasterHeight, float size)
     columns = static_cast<int>(static_cast<float>(width) / cellSize) + 1;
     rows = static_cast<int>(static_cast<float>(height) / cellSize) + 1;
     cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), {});
+    cellTags.assign(cells.size(), {});
+    sampleCount = 0;
     allocated = true;
 }
 
 void SampleGrid::clearCells()
 {
     std::vector<std::vector<Point2>>().swap(cells);
+    std::vector<std::vector<uint32_t>>().swap(cellTags);
 }
 
 int SampleGrid::columnOf(float x) const

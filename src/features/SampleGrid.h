@@ -3,7 +3,11 @@
 // neighbourhood of a point holds every sample closer than dsep.
 //
 // Sample points are the step points of placed lines: neither seeds nor the clamped points
-// where a line leaves the domain ever enter the grid.
+// where a line leaves the domain ever enter the grid. Each sample also gets a tag, its number
+// in the order of insertion since the last rebuild. Lines are traced one after the other, so
+// the samples of a line, and the most recent samples of the direction being traced, are runs
+// of consecutive tags: the spacing tests tell a line's own samples by their tags instead of
+// comparing coordinates.
 #pragma once
 
 #include "features/DistanceBound.h"
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Orv {
@@ -26,12 +31,22 @@ public:
     // Column and row of the cell holding (x, y), limited to the grid.
     int columnOf(float x) const;
     int rowOf(float y) const;
-    std::vector<Point2>& cell(int column, int row) { return cells[cellIndex(column, row)]; }
     const std::vector<Point2>& cell(int column, int row) const
     {
         return cells[cellIndex(column, row)];
     }
-    // Calls test(sample) for the samples in the 3 × 3 cells around p (fewer at the grid's
+    // Appends (x, y) to the end of its cell; returns its tag.
+    uint32_t add(float x, float y)
+    {
+        const std::size_t index = cellIndex(columnOf(x), rowOf(y));
+        cells[index].push_back({x, y});
+        cellTags[index].push_back(sampleCount);
+        return sampleCount++;
+    }
+    // The tag the next sample will get.
+    uint32_t nextTag() const { return sampleCount; }
+
+    // Calls test(sample, tag) for the samples in the 3 × 3 cells around p (fewer at the grid's
     // edges) that lie closer to p than `bound`, until it returns true; returns whether it did.
     // Samples at the bound or farther are never shown to the test. The answer does not depend
     // on the order of the cells: p's own cell comes first, where a failing sample is most
@@ -55,8 +70,6 @@ public:
         }
         return false;
     }
-    // Appends (x, y) to the end of its cell.
-    void add(float x, float y) { cell(columnOf(x), rowOf(y)).push_back({x, y}); }
 
     bool allocated = false;
     int width = 0;   // raster size the cells cover
@@ -70,15 +83,17 @@ private:
     bool scanCell(int column, int row, const Point2& p, const DistanceBound& bound,
                   Test& test) const
     {
-        const std::vector<Point2>& samples = cell(column, row);
+        const std::size_t index = cellIndex(column, row);
+        const std::vector<Point2>& samples = cells[index];
         const std::size_t count = samples.size();
         for (std::size_t i = bound.nextCloser(samples.data(), count, p, 0); i < count;
              i = bound.nextCloser(samples.data(), count, p, i + 1)) {
-            if (test(samples[i]))
+            if (test(samples[i], cellTags[index][i]))
                 return true;
         }
         return false;
     }
+
     // True when every point that can be binned into the cell is at least `bound` from p.
     // Binning divides in float, so a point a rounding error outside the cell's square can land
     // in it: the square is widened by far more than that error (DistanceBound::slack).
@@ -99,8 +114,10 @@ private:
                static_cast<std::size_t>(row);
     }
 
-    // cells[column][row], stored column by column.
+    // cells[column][row], stored column by column, and the tags of their samples.
     std::vector<std::vector<Point2>> cells;
+    std::vector<std::vector<uint32_t>> cellTags;
+    uint32_t sampleCount = 0;
 };
 
 }  // namespace Orv

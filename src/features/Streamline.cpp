@@ -50,7 +50,7 @@ double spacingBound(float distance)
 
 bool isValidSeed(const SampleGrid& grid, const Point2& p, const DistanceBound& bound)
 {
-    return !grid.anyCloser(p, bound, [](const Point2&) { return true; });
+    return !grid.anyCloser(p, bound, [](const Point2&, uint32_t) { return true; });
 }
 
 bool isValidSeed(const SampleGrid& grid, const Point2& p, float d)
@@ -61,9 +61,10 @@ bool isValidSeed(const SampleGrid& grid, const Point2& p, float d)
 bool passesDistanceTest(const SampleGrid& grid, const Point2& p, const DistanceBound& bound,
                         const RecentWindow& window)
 {
-    // Only the few close samples pay for the window lookup.
-    return !grid.anyCloser(
-        p, bound, [&](const Point2& sample) { return !window.contains(sample.x, sample.y); });
+    // Only close samples that are not the window's own recent samples pay for the lookup.
+    return !grid.anyCloser(p, bound, [&](const Point2& sample, uint32_t tag) {
+        return !window.holdsSample(tag) && !window.contains(sample.x, sample.y);
+    });
 }
 
 bool passesDistanceTest(const SampleGrid& grid, const Point2& p, float dtest,
@@ -97,7 +98,7 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
     SampleGrid& grid = *line.grid;
 
     RecentWindow window;
-    int64_t count = 0;
+    int64_t count = 0;  // entries counted against the capacity
     const int64_t windowCapacity = recentWindowCapacity(dtest, h);
     if (dir < 0.0f) {
         // The backward half starts beside the forward half's first points, which must not stop
@@ -138,13 +139,13 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
     for (int64_t i = 0;;) {
         addSeedCandidates(line, p, directionAtP, dir);
         appendPoint(line, q, dir);
-        grid.add(q.x, q.y);
+        const uint32_t tag = grid.add(q.x, q.y);
         if (count == windowCapacity) {
             window.popFront();
         } else {
             ++count;
         }
-        window.pushBack({q.x, q.y});
+        window.pushBackSample({q.x, q.y}, tag);
 
         p = q;
         q = stepPoint(line, p, dir, directionAtP);
@@ -173,8 +174,10 @@ Streamline::Streamline(const Point3& seed, StreamlineSet& owner) : grid(owner.sa
     maxX = owner.flowData->grid->rasterWidth - 1;
     maxY = owner.flowData->grid->rasterHeight - 1;
     seedPending = true;
+    firstSampleTag = grid->nextTag();
     traceSpaced(*this, seed, 1.0f);
     traceSpaced(*this, seed, -1.0f);
+    sampleTagEnd = grid->nextTag();
 }
 
 }  // namespace Orv

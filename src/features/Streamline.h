@@ -40,6 +40,9 @@ public:
     // taperWidths[k] begins. The first half describes the start, the second half the end.
     std::vector<int32_t> taperIndices;
     std::vector<float> taperWidths;
+    // Tags of the line's grid samples: firstSampleTag … sampleTagEnd − 1 (SampleGrid.h).
+    uint32_t firstSampleTag = 0;
+    uint32_t sampleTagEnd = 0;
 };
 
 // Grows the line from seed in one direction (+1 forward, −1 backward) under the spacing tests.

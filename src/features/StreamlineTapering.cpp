@@ -11,15 +11,19 @@
 
 namespace Orv {
 
-float taperWidthFactor(const SampleGrid& grid, const Point3& p, float dtest,
-                       const PointList& ownPoints)
+namespace {
+
+// The width factor with the line's own samples known by their tags as well as by coordinates.
+float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const PointList& ownPoints,
+                  const DistanceBound& withinCell, uint32_t firstOwnTag, uint32_t ownTagEnd)
 {
     const float s = grid.cellSize;
     if (s - dtest == 0.0f)
         return 1.0f;
-    const DistanceBound withinCell(static_cast<double>(s));
     float best = 1.0f;
-    grid.anyCloser({p.x, p.y}, withinCell, [&](const Point2& q) {
+    grid.anyCloser({p.x, p.y}, withinCell, [&](const Point2& q, uint32_t tag) {
+        if (tag - firstOwnTag < ownTagEnd - firstOwnTag)
+            return false;
         const float dx = q.x - p.x;
         const float dy = q.y - p.y;
         const float d = std::sqrt(dx * dx + dy * dy);
@@ -30,6 +34,14 @@ float taperWidthFactor(const SampleGrid& grid, const Point3& p, float dtest,
         return false;
     });
     return best > 0.2 ? best : 0.2f;
+}
+
+}  // namespace
+
+float taperWidthFactor(const SampleGrid& grid, const Point3& p, float dtest,
+                       const PointList& ownPoints)
+{
+    return widthFactor(grid, p, dtest, ownPoints, DistanceBound(grid.cellSize), 0, 0);
 }
 
 namespace {
@@ -52,6 +64,11 @@ void computeTapering(Streamline& line)
     const PointList& points = line.points;
     const std::size_t n = points.size();
     const std::size_t m = static_cast<std::size_t>(static_cast<double>(n) * 0.2);
+    const DistanceBound withinCell(grid.cellSize);
+    auto factorAt = [&](std::size_t i) {
+        return widthFactor(grid, points[i], dtest, points, withinCell, line.firstSampleTag,
+                           line.sampleTagEnd);
+    };
 
     line.taperIndices.clear();
     line.taperWidths.clear();
@@ -59,7 +76,7 @@ void computeTapering(Streamline& line)
     float last = 0.0f;
     float inc = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
-        const float v = i < m ? taperWidthFactor(grid, points[i], dtest, points)
+        const float v = i < m ? factorAt(i)
                               : rampStep(last, inc, n);
         if (!(v < 1.0f)) {
             line.taperWidths.push_back(1.0f);
@@ -82,7 +99,7 @@ void computeTapering(Streamline& line)
     last = 0.0f;
     inc = 0.0f;
     for (std::size_t i = n; i-- > 0;) {
-        const float v = i > n - m ? taperWidthFactor(grid, points[i], dtest, points)
+        const float v = i > n - m ? factorAt(i)
                                   : rampStep(last, inc, n);
         if (!(v < 1.0f)) {
             endWidths.push_front(1.0f);
