@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <memory>
 
 namespace Orv {
 
@@ -134,8 +135,9 @@ bool FlowData::load(const std::string& path)
         std::cerr << "+ Error reading dat file:" << datPath << std::endl << std::endl;
         return false;
     }
-    std::vector<float> data(valueCount);
-    datFile.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(datBytes));
+    // Left uninitialised: the read fills it completely or the load stops.
+    const std::unique_ptr<float[]> data(new float[valueCount]);
+    datFile.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(datBytes));
     if (static_cast<uint64_t>(datFile.gcount()) < datBytes) {
         std::cerr << "+ Error reading dat file:" << datPath << std::endl << std::endl;
         return false;
@@ -145,7 +147,7 @@ bool FlowData::load(const std::string& path)
     const size_t count = pointCount;
     auto element = [&](int k) {
         std::vector<float> values(count);
-        const float* source = data.data() + k;
+        const float* source = data.get() + k;
         for (size_t p = 0; p < count; ++p)
             values[p] = source[p * static_cast<size_t>(valuesPerPoint)];
         return values;
