@@ -175,6 +175,25 @@ protected:
         }
     }
 
+    void expectVelocityColours()
+    {
+        const VelocityField& velocity = *frame->dataset->velocity;
+        useRedToBlue(frame->dataset->velocity->transferFunction);
+        const FlowGrid& grid = *frame->dataset->grid;
+        const float range = velocity.maxMagnitude - velocity.minMagnitude;
+        expectColours(velocity.transferFunction, [&](float u, float v) {
+            Point3 vector = filtered(velocity.vectors, grid.rasterWidth, grid.rasterHeight, u, v,
+                                     [](const Point3& p, const Point3& q, float t) {
+                                         return Point3{p.x + (q.x - p.x) * t,
+                                                       p.y + (q.y - p.y) * t,
+                                                       p.z + (q.z - p.z) * t};
+                                     });
+            float length =
+                std::sqrt(vector.x * vector.x + vector.y * vector.y + vector.z * vector.z);
+            return (length - velocity.minMagnitude) / range;
+        });
+    }
+
     TempDir files;
     AnsweringFrame* frame = nullptr;
     std::string loaderErrors;
@@ -205,19 +224,7 @@ TEST_F(LoadDatasetGuiTest, LoadShowsTheVelocityMagnitudeThroughItsTransferFuncti
     EXPECT_TRUE(frame->channelPage->IsThisEnabled());
     EXPECT_TRUE(frame->fileMenu->FindItemByPosition(1)->IsEnabled());
 
-    const VelocityField& velocity = *frame->dataset->velocity;
-    useRedToBlue(frame->dataset->velocity->transferFunction);
-    const FlowGrid& grid = *frame->dataset->grid;
-    const float range = velocity.maxMagnitude - velocity.minMagnitude;
-    expectColours(velocity.transferFunction, [&](float u, float v) {
-        Point3 vector = filtered(velocity.vectors, grid.rasterWidth, grid.rasterHeight, u, v,
-                                 [](const Point3& p, const Point3& q, float t) {
-                                     return Point3{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t,
-                                                   p.z + (q.z - p.z) * t};
-                                 });
-        float length = std::sqrt(vector.x * vector.x + vector.y * vector.y + vector.z * vector.z);
-        return (length - velocity.minMagnitude) / range;
-    });
+    expectVelocityColours();
 
     // A whole paint cycle reports nothing.
     paintNow(frame->canvas);
@@ -238,6 +245,14 @@ TEST_F(LoadDatasetGuiTest, SelectedScalarChannelShowsItsValues)
                                [](float p, float q, float t) { return p + (q - p) * t; });
         return (value - channel.minValue) / (channel.maxValue - channel.minValue);
     });
+}
+
+TEST_F(LoadDatasetGuiTest, ChannelBeyondTheDatasetShowsTheVelocity)
+{
+    load(files.file("smooth.gri"));
+    ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
+    frame->canvas->selectedChannel = 3;
+    expectVelocityColours();
 }
 
 TEST_F(LoadDatasetGuiTest, DomainKeepsItsAspectInAWindowOfAnotherAspect)
