@@ -9,6 +9,7 @@
 #pragma once
 
 #include "features/Point2.h"
+#include "features/SampleGrid.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +51,8 @@ public:
     }
     std::size_t size() const { return entries.size() - first; }
 
-    // True when the grid sample with this tag is one of the entries.
-    bool holdsSample(uint32_t tag) const { return tag - oldestTag < taggedCount; }
+    // Tags of the grid samples that are entries: samples with these tags equal an entry.
+    SampleGrid::TagRange sampleTags() const { return {oldestTag, oldestTag + taggedCount}; }
 
     // True when an entry has exactly this x and y.
     bool contains(float x, float y) const

@@ -1,6 +1,7 @@
 #include "features/SampleGrid.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Orv {
 
@@ -39,6 +40,31 @@ void SampleGrid::clearCells()
 {
     std::vector<std::vector<Point2>>().swap(cells);
     std::vector<std::vector<uint32_t>>().swap(cellTags);
+}
+
+float SampleGrid::nearestSquared(const Point2& p, const DistanceBound& bound,
+                                 TagRange skipped) const
+{
+    float least = std::numeric_limits<float>::infinity();
+    const int column = columnOf(p.x);
+    const int row = rowOf(p.y);
+    const int lastColumn = std::min(column + 1, columns - 1);
+    const int firstRow = std::max(row - 1, 0);
+    const int lastRow = std::min(row + 1, rows - 1);
+    for (int c = std::max(column - 1, 0); c <= lastColumn; ++c) {
+        for (int r = firstRow; r <= lastRow; ++r) {
+            if (cellBeyond(c, r, p, bound))
+                continue;
+            const std::size_t index = cellIndex(c, r);
+            const Point2* samples = cells[index].data();
+            std::size_t skipFrom;
+            std::size_t skipTo;
+            skippedEntries(cellTags[index], skipped, skipFrom, skipTo);
+            least = DistanceBound::leastSquared(samples, 0, skipFrom, p, least);
+            least = DistanceBound::leastSquared(samples, skipTo, cells[index].size(), p, least);
+        }
+    }
+    return least < bound.squaredLimit() ? least : std::numeric_limits<float>::infinity();
 }
 
 int SampleGrid::columnOf(float x) const

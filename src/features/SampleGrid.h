@@ -46,17 +46,24 @@ public:
     // The tag the next sample will get.
     uint32_t nextTag() const { return sampleCount; }
 
-    // Calls test(sample, tag) for the samples in the 3 × 3 cells around p (fewer at the grid's
-    // edges) that lie closer to p than `bound`, until it returns true; returns whether it did.
-    // Samples at the bound or farther are never shown to the test. The answer does not depend
-    // on the order of the cells: p's own cell comes first, where a failing sample is most
-    // likely, and cells that lie wholly beyond the bound are not scanned.
+    // Tags first … end − 1; since a cell receives its samples in tag order, a run of tags is
+    // a run of entries in every cell.
+    struct TagRange {
+        uint32_t first = 0;
+        uint32_t end = 0;
+    };
+
+    // Calls test(sample) for the samples in the 3 × 3 cells around p (fewer at the grid's
+    // edges) that lie closer to p than `bound` and whose tags are not in `skipped`, until it
+    // returns true; returns whether it did. The answer does not depend on the order of the
+    // cells: p's own cell comes first, where a failing sample is most likely, and cells that
+    // lie wholly beyond the bound are not scanned.
     template <typename Test>
-    bool anyCloser(const Point2& p, const DistanceBound& bound, Test test) const
+    bool anyCloser(const Point2& p, const DistanceBound& bound, TagRange skipped, Test test) const
     {
         const int column = columnOf(p.x);
         const int row = rowOf(p.y);
-        if (scanCell(column, row, p, bound, test))
+        if (scanCell(column, row, p, bound, skipped, test))
             return true;
         const int lastColumn = std::min(column + 1, columns - 1);
         const int firstRow = std::max(row - 1, 0);
@@ -64,12 +71,17 @@ public:
         for (int c = std::max(column - 1, 0); c <= lastColumn; ++c) {
             for (int r = firstRow; r <= lastRow; ++r) {
                 if ((c != column || r != row) && !cellBeyond(c, r, p, bound) &&
-                    scanCell(c, r, p, bound, test))
+                    scanCell(c, r, p, bound, skipped, test))
                     return true;
             }
         }
         return false;
     }
+
+    // The smallest squared distance (dx·dx + dy·dy in float) from p to a sample in the 3 × 3
+    // cells around p whose tag is not in `skipped`, among the samples closer than `bound`;
+    // infinity when there is none.
+    float nearestSquared(const Point2& p, const DistanceBound& bound, TagRange skipped) const;
 
     bool allocated = false;
     int width = 0;   // raster size the cells cover
@@ -81,17 +93,50 @@ public:
 private:
     template <typename Test>
     bool scanCell(int column, int row, const Point2& p, const DistanceBound& bound,
-                  Test& test) const
+                  TagRange skipped, Test& test) const
     {
         const std::size_t index = cellIndex(column, row);
-        const std::vector<Point2>& samples = cells[index];
-        const std::size_t count = samples.size();
-        for (std::size_t i = bound.nextCloser(samples.data(), count, p, 0); i < count;
-             i = bound.nextCloser(samples.data(), count, p, i + 1)) {
-            if (test(samples[i], cellTags[index][i]))
+        const Point2* samples = cells[index].data();
+        const std::vector<uint32_t>& tags = cellTags[index];
+        std::size_t skipFrom;
+        std::size_t skipTo;
+        skippedEntries(tags, skipped, skipFrom, skipTo);
+        for (std::size_t i = bound.nextCloser(samples, skipFrom, p, 0); i < skipFrom;
+             i = bound.nextCloser(samples, skipFrom, p, i + 1)) {
+            if (test(samples[i]))
+                return true;
+        }
+        const std::size_t count = tags.size();
+        for (std::size_t i = bound.nextCloser(samples, count, p, skipTo); i < count;
+             i = bound.nextCloser(samples, count, p, i + 1)) {
+            if (test(samples[i]))
                 return true;
         }
         return false;
+    }
+
+    // The entries skipFrom … skipTo − 1 of a cell whose tags are in `skipped` (both the cell's
+    // size when there are none).
+    static void skippedEntries(const std::vector<uint32_t>& tags, TagRange skipped,
+                               std::size_t& skipFrom, std::size_t& skipTo)
+    {
+        skipFrom = tags.size();
+        skipTo = tags.size();
+        if (skipped.first < skipped.end && !tags.empty() && tags.back() >= skipped.first &&
+            tags.front() < skipped.end) {
+            if (tags.back() < skipped.end) {
+                // The run ends the cell, as the window's newest samples do: a short walk back.
+                while (skipFrom > 0 && tags[skipFrom - 1] >= skipped.first)
+                    --skipFrom;
+            } else {
+                skipFrom = static_cast<std::size_t>(
+                    std::lower_bound(tags.begin(), tags.end(), skipped.first) - tags.begin());
+                skipTo = static_cast<std::size_t>(
+                    std::lower_bound(tags.begin() + static_cast<std::ptrdiff_t>(skipFrom),
+                                     tags.end(), skipped.end) -
+                    tags.begin());
+            }
+        }
     }
 
     // True when every point that can be binned into the cell is at least `bound` from p.

@@ -50,7 +50,7 @@ double spacingBound(float distance)
 
 bool isValidSeed(const SampleGrid& grid, const Point2& p, const DistanceBound& bound)
 {
-    return !grid.anyCloser(p, bound, [](const Point2&, uint32_t) { return true; });
+    return !grid.anyCloser(p, bound, {}, [](const Point2&) { return true; });
 }
 
 bool isValidSeed(const SampleGrid& grid, const Point2& p, float d)
@@ -61,9 +61,10 @@ bool isValidSeed(const SampleGrid& grid, const Point2& p, float d)
 bool passesDistanceTest(const SampleGrid& grid, const Point2& p, const DistanceBound& bound,
                         const RecentWindow& window)
 {
-    // Only close samples that are not the window's own recent samples pay for the lookup.
-    return !grid.anyCloser(p, bound, [&](const Point2& sample, uint32_t tag) {
-        return !window.holdsSample(tag) && !window.contains(sample.x, sample.y);
+    // The window's own samples are passed over by their tags; only other close samples pay
+    // for the lookup.
+    return !grid.anyCloser(p, bound, window.sampleTags(), [&](const Point2& sample) {
+        return !window.contains(sample.x, sample.y);
     });
 }
 

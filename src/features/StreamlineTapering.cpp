@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 
 namespace Orv {
 
@@ -15,20 +16,36 @@ namespace {
 
 // The width factor with the line's own samples known by their tags as well as by coordinates.
 float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const PointList& ownPoints,
-                  const DistanceBound& withinCell, uint32_t firstOwnTag, uint32_t ownTagEnd)
+                  const DistanceBound& withinCell, SampleGrid::TagRange ownTags)
 {
     const float s = grid.cellSize;
     if (s - dtest == 0.0f)
         return 1.0f;
+    const Point2 at{p.x, p.y};
+    if (s - dtest > 0.0f) {
+        // The factor grows with the distance (every float step is monotonic), so the nearest
+        // foreign sample decides; only if each sample at that distance has the coordinates of
+        // one of the line's points does the full search below have to run.
+        const float nearest = grid.nearestSquared(at, withinCell, ownTags);
+        if (nearest == std::numeric_limits<float>::infinity())
+            return 1.0f;
+        const bool foreign = grid.anyCloser(at, withinCell, ownTags, [&](const Point2& q) {
+            const float dx = q.x - p.x;
+            const float dy = q.y - p.y;
+            return dx * dx + dy * dy == nearest && !ownPoints.contains(q.x, q.y);
+        });
+        if (foreign) {
+            const float r = (std::sqrt(nearest) - dtest) / (s - dtest);
+            const float best = 1.0f > r ? r : 1.0f;
+            return best > 0.2 ? best : 0.2f;
+        }
+    }
     float best = 1.0f;
-    grid.anyCloser({p.x, p.y}, withinCell, [&](const Point2& q, uint32_t tag) {
-        if (tag - firstOwnTag < ownTagEnd - firstOwnTag)
-            return false;
+    grid.anyCloser(at, withinCell, ownTags, [&](const Point2& q) {
         const float dx = q.x - p.x;
         const float dy = q.y - p.y;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float r = (d - dtest) / (s - dtest);
-        // Only a factor that would lower the best needs the ownership lookup.
         if (best > r && !ownPoints.contains(q.x, q.y))
             best = r;
         return false;
@@ -41,7 +58,7 @@ float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const Po
 float taperWidthFactor(const SampleGrid& grid, const Point3& p, float dtest,
                        const PointList& ownPoints)
 {
-    return widthFactor(grid, p, dtest, ownPoints, DistanceBound(grid.cellSize), 0, 0);
+    return widthFactor(grid, p, dtest, ownPoints, DistanceBound(grid.cellSize), {});
 }
 
 namespace {
@@ -66,8 +83,8 @@ void computeTapering(Streamline& line)
     const std::size_t m = static_cast<std::size_t>(static_cast<double>(n) * 0.2);
     const DistanceBound withinCell(grid.cellSize);
     auto factorAt = [&](std::size_t i) {
-        return widthFactor(grid, points[i], dtest, points, withinCell, line.firstSampleTag,
-                           line.sampleTagEnd);
+        return widthFactor(grid, points[i], dtest, points, withinCell,
+                           {line.firstSampleTag, line.sampleTagEnd});
     };
 
     line.taperIndices.clear();

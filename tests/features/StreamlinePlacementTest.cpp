@@ -288,7 +288,7 @@ void expectSamplesBelongToLinesAndKeepDtest(const StreamlineSet& set)
                 const auto found = owner.find({s.x, s.y});
                 ASSERT_NE(found, owner.end()) << s.x << ", " << s.y;
                 const DistanceBound tooClose(static_cast<double>(set.dtest) - 0.001);
-                grid.anyCloser(s, tooClose, [&](const Point2& q, uint32_t) {
+                grid.anyCloser(s, tooClose, {}, [&](const Point2& q) {
                     const auto other = owner.find({q.x, q.y});
                     if (other == owner.end()) {
                         ADD_FAILURE() << "sample of no line: " << q.x << ", " << q.y;
