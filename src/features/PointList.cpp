@@ -80,7 +80,7 @@ void PointList::insertKey(uint64_t key)
 
 void PointList::grow()
 {
-    std::vector<uint64_t> previous(slots.empty() ? 64 : 2 * slots.size(), freeSlot);
+    std::vector<uint64_t> previous(slots.empty() ? 256 : 2 * slots.size(), freeSlot);
     previous.swap(slots);
     keyCount = 0;
     for (uint64_t key : previous) {

@@ -5,22 +5,6 @@
 
 namespace Orv {
 
-namespace {
-
-int cellCoordinate(float position, float cellSize, int count)
-{
-    // Positions inside the domain box always land in an existing cell; the limits only keep a
-    // stray position from addressing memory outside the table.
-    const float cellPosition = position / cellSize;
-    if (!(cellPosition >= 0.0f))
-        return 0;
-    if (cellPosition >= static_cast<float>(count - 1))
-        return count - 1;
-    return static_cast<int>(cellPosition);
-}
-
-}  // namespace
-
 void SampleGrid::rebuild(int rasterWidth, int rasterHeight, float size)
 {
     if (allocated)
@@ -65,16 +49,6 @@ float SampleGrid::nearestSquared(const Point2& p, const DistanceBound& bound,
         }
     }
     return least < bound.squaredLimit() ? least : std::numeric_limits<float>::infinity();
-}
-
-int SampleGrid::columnOf(float x) const
-{
-    return cellCoordinate(x, cellSize, columns);
-}
-
-int SampleGrid::rowOf(float y) const
-{
-    return cellCoordinate(y, cellSize, rows);
 }
 
 }  // namespace Orv

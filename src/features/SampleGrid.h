@@ -29,8 +29,8 @@ public:
     void clearCells();
 
     // Column and row of the cell holding (x, y), limited to the grid.
-    int columnOf(float x) const;
-    int rowOf(float y) const;
+    int columnOf(float x) const { return cellCoordinate(x, columns); }
+    int rowOf(float y) const { return cellCoordinate(y, rows); }
     const std::vector<Point2>& cell(int column, int row) const
     {
         return cells[cellIndex(column, row)];
@@ -39,6 +39,12 @@ public:
     uint32_t add(float x, float y)
     {
         const std::size_t index = cellIndex(columnOf(x), rowOf(y));
+        if (cells[index].empty()) {
+            // About as many samples as a cell of lines dsep apart holds at unit steps: one
+            // allocation instead of a chain of doublings.
+            cells[index].reserve(initialCellCapacity);
+            cellTags[index].reserve(initialCellCapacity);
+        }
         cells[index].push_back({x, y});
         cellTags[index].push_back(sampleCount);
         return sampleCount++;
@@ -115,6 +121,18 @@ private:
         return false;
     }
 
+    int cellCoordinate(float position, int count) const
+    {
+        // Positions inside the domain box always land in an existing cell; the limits only
+        // keep a stray position from addressing memory outside the table.
+        const float cellPosition = position / cellSize;
+        if (!(cellPosition >= 0.0f))
+            return 0;
+        if (cellPosition >= static_cast<float>(count - 1))
+            return count - 1;
+        return static_cast<int>(cellPosition);
+    }
+
     // The entries skipFrom … skipTo − 1 of a cell whose tags are in `skipped` (both the cell's
     // size when there are none).
     static void skippedEntries(const std::vector<uint32_t>& tags, TagRange skipped,
@@ -160,6 +178,7 @@ private:
     }
 
     // cells[column][row], stored column by column, and the tags of their samples.
+    static constexpr std::size_t initialCellCapacity = 16;
     std::vector<std::vector<Point2>> cells;
     std::vector<std::vector<uint32_t>> cellTags;
     uint32_t sampleCount = 0;
