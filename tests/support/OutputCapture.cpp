@@ -2,7 +2,11 @@
 
 namespace Orv::Testing {
 
-StreamCapture::StreamCapture(std::ostream& s) : stream(s), previous(s.rdbuf(buffer.rdbuf())) {}
+StreamCapture::StreamCapture(std::ostream& s) : stream(s), previous(nullptr)
+{
+    // `buffer` is declared after `previous`: it exists only once the initialisers have run.
+    previous = s.rdbuf(buffer.rdbuf());
+}
 
 StreamCapture::~StreamCapture()
 {
