@@ -59,38 +59,42 @@ public:
         return count;
     }
 
-    // The smallest squared distance from p to samples[from], …, samples[to − 1], or `least`
-    // when none is smaller.
-    static float leastSquared(const Point2* samples, std::size_t from, std::size_t to,
-                              const Point2& p, float least)
+    // Lowers `least` to the smallest squared distance from p to samples[from], …,
+    // samples[to − 1] below it, and points `nearest` at the first sample found at that distance.
+    static void closest(const Point2* samples, std::size_t from, std::size_t to, const Point2& p,
+                        float& least, const Point2*& nearest)
     {
         std::size_t i = from;
 #if defined(__SSE2__)
-        if (i + 4 <= to) {
-            const __m128 px = _mm_set1_ps(p.x);
-            const __m128 py = _mm_set1_ps(p.y);
-            __m128 smallest = _mm_set1_ps(least);
-            for (; i + 4 <= to; i += 4) {
-                const __m128 ab = _mm_loadu_ps(&samples[i].x);
-                const __m128 cd = _mm_loadu_ps(&samples[i + 2].x);
-                const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0)), px);
-                const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1)), py);
-                smallest = _mm_min_ps(smallest,
-                                      _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
-            }
+        const __m128 px = _mm_set1_ps(p.x);
+        const __m128 py = _mm_set1_ps(p.y);
+        for (; i + 4 <= to; i += 4) {
+            const __m128 ab = _mm_loadu_ps(&samples[i].x);
+            const __m128 cd = _mm_loadu_ps(&samples[i + 2].x);
+            const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0)), px);
+            const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1)), py);
+            const __m128 squared = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            if (_mm_movemask_ps(_mm_cmplt_ps(squared, _mm_set1_ps(least))) == 0)
+                continue;
             alignas(16) float lanes[4];
-            _mm_store_ps(lanes, smallest);
-            for (float lane : lanes)
-                least = lane < least ? lane : least;
+            _mm_store_ps(lanes, squared);
+            for (std::size_t k = 0; k < 4; ++k) {
+                if (lanes[k] < least) {
+                    least = lanes[k];
+                    nearest = &samples[i + k];
+                }
+            }
         }
 #endif
         for (; i < to; ++i) {
             const float dx = samples[i].x - p.x;
             const float dy = samples[i].y - p.y;
             const float squared = dx * dx + dy * dy;
-            least = squared < least ? squared : least;
+            if (squared < least) {
+                least = squared;
+                nearest = &samples[i];
+            }
         }
-        return least;
     }
 
     float squaredLimit() const { return squaredBound; }

@@ -26,10 +26,12 @@ void SampleGrid::clearCells()
     std::vector<std::vector<uint32_t>>().swap(cellTags);
 }
 
-float SampleGrid::nearestSquared(const Point2& p, const DistanceBound& bound,
-                                 TagRange skipped) const
+float SampleGrid::nearestSquared(const Point2& p, const DistanceBound& bound, TagRange skipped,
+                                 const Point2*& nearest) const
 {
-    float least = std::numeric_limits<float>::infinity();
+    // Only samples closer than the bound count: start just there.
+    float least = bound.squaredLimit();
+    nearest = nullptr;
     const int column = columnOf(p.x);
     const int row = rowOf(p.y);
     const int lastColumn = std::min(column + 1, columns - 1);
@@ -44,11 +46,11 @@ float SampleGrid::nearestSquared(const Point2& p, const DistanceBound& bound,
             std::size_t skipFrom;
             std::size_t skipTo;
             skippedEntries(cellTags[index], skipped, skipFrom, skipTo);
-            least = DistanceBound::leastSquared(samples, 0, skipFrom, p, least);
-            least = DistanceBound::leastSquared(samples, skipTo, cells[index].size(), p, least);
+            DistanceBound::closest(samples, 0, skipFrom, p, least, nearest);
+            DistanceBound::closest(samples, skipTo, cells[index].size(), p, least, nearest);
         }
     }
-    return least < bound.squaredLimit() ? least : std::numeric_limits<float>::infinity();
+    return nearest ? least : std::numeric_limits<float>::infinity();
 }
 
 }  // namespace Orv

@@ -85,9 +85,10 @@ public:
     }
 
     // The smallest squared distance (dx·dx + dy·dy in float) from p to a sample in the 3 × 3
-    // cells around p whose tag is not in `skipped`, among the samples closer than `bound`;
-    // infinity when there is none.
-    float nearestSquared(const Point2& p, const DistanceBound& bound, TagRange skipped) const;
+    // cells around p whose tag is not in `skipped`, among the samples closer than `bound`, with
+    // the first such sample found in `nearest`; infinity (and nearest null) when there is none.
+    float nearestSquared(const Point2& p, const DistanceBound& bound, TagRange skipped,
+                         const Point2*& nearest) const;
 
     bool allocated = false;
     int width = 0;   // raster size the cells cover

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <limits>
 
 namespace Orv {
 
@@ -24,18 +23,14 @@ float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const Po
     const Point2 at{p.x, p.y};
     if (s - dtest > 0.0f) {
         // The factor grows with the distance (every float step is monotonic), so the nearest
-        // foreign sample decides; only if each sample at that distance has the coordinates of
-        // one of the line's points does the full search below have to run.
-        const float nearest = grid.nearestSquared(at, withinCell, ownTags);
-        if (nearest == std::numeric_limits<float>::infinity())
+        // foreign sample decides; only if the nearest one found has the coordinates of one of
+        // the line's points does the full search below have to run.
+        const Point2* nearest;
+        const float squared = grid.nearestSquared(at, withinCell, ownTags, nearest);
+        if (!nearest)
             return 1.0f;
-        const bool foreign = grid.anyCloser(at, withinCell, ownTags, [&](const Point2& q) {
-            const float dx = q.x - p.x;
-            const float dy = q.y - p.y;
-            return dx * dx + dy * dy == nearest && !ownPoints.contains(q.x, q.y);
-        });
-        if (foreign) {
-            const float r = (std::sqrt(nearest) - dtest) / (s - dtest);
+        if (!ownPoints.contains(nearest->x, nearest->y)) {
+            const float r = (std::sqrt(squared) - dtest) / (s - dtest);
             const float best = 1.0f > r ? r : 1.0f;
             return best > 0.2 ? best : 0.2f;
         }
