@@ -26,7 +26,7 @@ public:
     explicit DistanceBound(double bound);
 
     bool isBelow(float dx, float dy) const { return dx * dx + dy * dy < squaredBound; }
-    // Raster units far beyond every rounding error of positions up to a few thousand.
+    // Raster units, far beyond the rounding error of any distance between raster positions.
     static constexpr float slack = 0.01f;
     // (bound + slack)²: a point farther than its root from p is certainly not below the bound.
     float squaredReach() const { return reach; }

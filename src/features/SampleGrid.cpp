@@ -16,6 +16,7 @@ void SampleGrid::rebuild(int rasterWidth, int rasterHeight, float size)
     rows = static_cast<int>(static_cast<float>(height) / cellSize) + 1;
     cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), {});
     cellTags.assign(cells.size(), {});
+    cellExtents.assign(cells.size(), Extent{});
     sampleCount = 0;
     allocated = true;
 }
@@ -24,6 +25,7 @@ void SampleGrid::clearCells()
 {
     std::vector<std::vector<Point2>>().swap(cells);
     std::vector<std::vector<uint32_t>>().swap(cellTags);
+    std::vector<Extent>().swap(cellExtents);
 }
 
 float SampleGrid::nearestSquared(const Point2& p, const DistanceBound& bound, TagRange skipped,

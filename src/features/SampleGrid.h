@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Orv {
@@ -47,6 +48,11 @@ public:
         }
         cells[index].push_back({x, y});
         cellTags[index].push_back(sampleCount);
+        Extent& extent = cellExtents[index];
+        extent.left = std::min(extent.left, x);
+        extent.right = std::max(extent.right, x);
+        extent.bottom = std::min(extent.bottom, y);
+        extent.top = std::max(extent.top, y);
         return sampleCount++;
     }
     // The tag the next sample will get.
@@ -62,14 +68,14 @@ public:
     // Calls test(sample) for the samples in the 3 × 3 cells around p (fewer at the grid's
     // edges) that lie closer to p than `bound` and whose tags are not in `skipped`, until it
     // returns true; returns whether it did. The answer does not depend on the order of the
-    // cells: p's own cell comes first, where a failing sample is most likely, and cells that
-    // lie wholly beyond the bound are not scanned.
+    // cells: p's own cell comes first, where a failing sample is most likely, and cells whose
+    // samples all lie beyond the bound are not scanned.
     template <typename Test>
     bool anyCloser(const Point2& p, const DistanceBound& bound, TagRange skipped, Test test) const
     {
         const int column = columnOf(p.x);
         const int row = rowOf(p.y);
-        if (scanCell(column, row, p, bound, skipped, test))
+        if (!cellBeyond(column, row, p, bound) && scanCell(column, row, p, bound, skipped, test))
             return true;
         const int lastColumn = std::min(column + 1, columns - 1);
         const int firstRow = std::max(row - 1, 0);
@@ -158,17 +164,16 @@ private:
         }
     }
 
-    // True when every point that can be binned into the cell is at least `bound` from p.
-    // Binning divides in float, so a point a rounding error outside the cell's square can land
-    // in it: the square is widened by far more than that error (DistanceBound::slack).
+    // True when every sample of the cell is at least `bound` from p, judged by the rectangle
+    // the cell's samples span (an empty cell spans nothing and is always beyond). The squared
+    // distance to the rectangle, with its rounding, is compared with (bound + slack)².
     bool cellBeyond(int column, int row, const Point2& p, const DistanceBound& bound) const
     {
-        const float left = static_cast<float>(column) * cellSize - DistanceBound::slack;
-        const float right = static_cast<float>(column + 1) * cellSize + DistanceBound::slack;
-        const float bottom = static_cast<float>(row) * cellSize - DistanceBound::slack;
-        const float top = static_cast<float>(row + 1) * cellSize + DistanceBound::slack;
-        const float dx = p.x < left ? left - p.x : (p.x > right ? p.x - right : 0.0f);
-        const float dy = p.y < bottom ? bottom - p.y : (p.y > top ? p.y - top : 0.0f);
+        const Extent& extent = cellExtents[cellIndex(column, row)];
+        const float dx = p.x < extent.left ? extent.left - p.x
+                                           : (p.x > extent.right ? p.x - extent.right : 0.0f);
+        const float dy = p.y < extent.bottom ? extent.bottom - p.y
+                                             : (p.y > extent.top ? p.y - extent.top : 0.0f);
         return dx * dx + dy * dy > bound.squaredReach();
     }
 
@@ -179,9 +184,17 @@ private:
     }
 
     // cells[column][row], stored column by column, and the tags of their samples.
+    struct Extent {
+        float left = std::numeric_limits<float>::infinity();
+        float bottom = std::numeric_limits<float>::infinity();
+        float right = -std::numeric_limits<float>::infinity();
+        float top = -std::numeric_limits<float>::infinity();
+    };
+
     static constexpr std::size_t initialCellCapacity = 16;
     std::vector<std::vector<Point2>> cells;
     std::vector<std::vector<uint32_t>> cellTags;
+    std::vector<Extent> cellExtents;
     uint32_t sampleCount = 0;
 };
 
