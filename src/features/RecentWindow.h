@@ -42,6 +42,12 @@ public:
         if (first == entries.size())
             return;
         ++first;
+        if (first >= compactAfter && 2 * first >= entries.size()) {
+            // Drop the removed entries now and then, so the storage stays near the capacity
+            // instead of growing with the line.
+            entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(first));
+            first = 0;
+        }
         if (untaggedAtFront > 0) {
             --untaggedAtFront;
         } else {
@@ -76,7 +82,9 @@ public:
     }
 
 private:
-    // Removed entries stay in front of `first`; a direction's window lives for one trace.
+    static constexpr std::size_t compactAfter = 32;
+
+    // Removed entries stay in front of `first` until the next compaction.
     std::vector<Point2> entries;
     std::size_t first = 0;
     std::size_t untaggedAtFront = 0;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 namespace Orv {
 
@@ -106,26 +106,28 @@ void computeTapering(Streamline& line)
         line.taperIndices.push_back(0);
     }
 
-    std::deque<float> endWidths;
-    std::deque<int32_t> endIndices;
+    // The end's entries are found from the back; they are kept in that order and reversed
+    // when appended, which is the same as inserting each at the front.
+    std::vector<float> endWidths;
+    std::vector<int32_t> endIndices;
     last = 0.0f;
     inc = 0.0f;
     for (std::size_t i = n; i-- > 0;) {
         const float v = i > n - m ? factorAt(i)
                                   : rampStep(last, inc, n);
         if (!(v < 1.0f)) {
-            endWidths.push_front(1.0f);
-            endIndices.push_front(static_cast<int32_t>(i));
+            endWidths.push_back(1.0f);
+            endIndices.push_back(static_cast<int32_t>(i));
             break;
         }
         if (v > last) {
             last = v;
-            endWidths.push_front(v);
-            endIndices.push_front(static_cast<int32_t>(i));
+            endWidths.push_back(v);
+            endIndices.push_back(static_cast<int32_t>(i));
         }
     }
-    line.taperWidths.insert(line.taperWidths.end(), endWidths.begin(), endWidths.end());
-    line.taperIndices.insert(line.taperIndices.end(), endIndices.begin(), endIndices.end());
+    line.taperWidths.insert(line.taperWidths.end(), endWidths.rbegin(), endWidths.rend());
+    line.taperIndices.insert(line.taperIndices.end(), endIndices.rbegin(), endIndices.rend());
 }
 
 }  // namespace Orv
