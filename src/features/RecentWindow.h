@@ -55,7 +55,6 @@ public:
             ++oldestTag;
         }
     }
-    std::size_t size() const { return entries.size() - first; }
 
     // Tags of the grid samples that are entries: samples with these tags equal an entry.
     SampleGrid::TagRange sampleTags() const { return {oldestTag, oldestTag + taggedCount}; }

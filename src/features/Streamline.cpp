@@ -9,30 +9,6 @@
 
 namespace Orv {
 
-namespace {
-
-void addSeedCandidates(Streamline& line, const Point3& p, const Point3& direction, float dir)
-{
-    const float dsep = line.set->dsep;
-    const Point3 candidates[2] = {
-        {p.x + dsep * direction.y, p.y - dsep * direction.x, p.z},
-        {p.x - dsep * direction.y, p.y + dsep * direction.x, p.z},
-    };
-    const float maxX = static_cast<float>(line.maxX);
-    const float maxY = static_cast<float>(line.maxY);
-    for (const Point3& candidate : candidates) {
-        // Strictly inside: a candidate on the box edge is dropped.
-        if (!(candidate.x > 0.0f && candidate.x < maxX && candidate.y > 0.0f && candidate.y < maxY))
-            continue;
-        if (dir > 0.0f)
-            line.seedCandidates.push_back(candidate);
-        else
-            line.seedCandidates.push_front(candidate);
-    }
-}
-
-}  // namespace
-
 int64_t recentWindowCapacity(float dtest, float stepSize)
 {
     return truncatedCount(dtest / stepSize);
@@ -74,9 +50,24 @@ bool passesDistanceTest(const SampleGrid& grid, const Point2& p, float dtest,
     return passesDistanceTest(grid, p, DistanceBound(spacingBound(dtest)), window);
 }
 
-void generateSeedCandidates(Streamline& line, const Point3& p, float dir)
+void generateSeedCandidates(Streamline& line, const Point3& p, const Point3& direction, float dir)
 {
-    addSeedCandidates(line, p, line.velocity->sampleDirection(p), dir);
+    const float dsep = line.set->dsep;
+    const Point3 candidates[2] = {
+        {p.x + dsep * direction.y, p.y - dsep * direction.x, p.z},
+        {p.x - dsep * direction.y, p.y + dsep * direction.x, p.z},
+    };
+    const float maxX = static_cast<float>(line.maxX);
+    const float maxY = static_cast<float>(line.maxY);
+    for (const Point3& candidate : candidates) {
+        // Strictly inside: a candidate on the box edge is dropped.
+        if (!(candidate.x > 0.0f && candidate.x < maxX && candidate.y > 0.0f && candidate.y < maxY))
+            continue;
+        if (dir > 0.0f)
+            line.seedCandidates.push_back(candidate);
+        else
+            line.seedCandidates.push_front(candidate);
+    }
 }
 
 bool takeNextSeed(Streamline& line, Point3& out)
@@ -138,7 +129,7 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
 
     const int64_t maxcnt = spacedStepBudget(line.maxX, line.maxY, h);
     for (int64_t i = 0;;) {
-        addSeedCandidates(line, p, directionAtP, dir);
+        generateSeedCandidates(line, p, directionAtP, dir);
         appendPoint(line, q, dir);
         const uint32_t tag = grid.add(q.x, q.y);
         if (count == windowCapacity) {

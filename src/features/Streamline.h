@@ -47,9 +47,11 @@ public:
 
 // Grows the line from seed in one direction (+1 forward, −1 backward) under the spacing tests.
 void traceSpaced(Streamline& line, const Point3& seed, float dir);
-// The two candidates dsep to the right and left of p's direction, in that order; front-inserted
-// for the backward direction so the list follows the line.
-void generateSeedCandidates(Streamline& line, const Point3& p, float dir);
+// The two candidates dsep to the right and left of p, in that order, from the direction the
+// field has at p (the one the step from p sampled first); front-inserted for the backward
+// direction so the list follows the line.
+void generateSeedCandidates(Streamline& line, const Point3& p, const Point3& directionAtP,
+                            float dir);
 // Pops candidates until one passes the seed test; false when none is left. Rejected candidates
 // are gone for good.
 bool takeNextSeed(Streamline& line, Point3& out);
