@@ -1,7 +1,7 @@
 // Placement of the evenly spaced streamlines (computeStreamlines with its tapering pass, after
 // the grid rebuild every settings change does) at the default parameters, on the sample
 // datasets in data/flowdata, with Euler and with Runge–Kutta steps. Reports lines, points and
-// the time per output point.
+// output points per second of placement.
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/HeadlessGLContext.h"
@@ -60,9 +60,8 @@ void placeStreamlines(benchmark::State& state, const std::string& name, bool eul
         points += line->points.size();
     state.counters["lines"] = static_cast<double>(set.lines.size());
     state.counters["points"] = static_cast<double>(points);
-    state.counters["us_per_point"] = benchmark::Counter(
-        static_cast<double>(points) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
+    state.counters["points_per_second"] = benchmark::Counter(
+        static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 const bool registered = [] {
