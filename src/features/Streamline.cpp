@@ -73,10 +73,29 @@ void generateSeedCandidates(Streamline& line, const Point3& p, const Point3& dir
 bool takeNextSeed(Streamline& line, Point3& out)
 {
     const DistanceBound bound(spacingBound(line.set->dsep));
+    // Candidates alternate between the two sides of the line and move a step at a time, so
+    // the sample that rejected the previous candidate on a side usually rejects the next one
+    // as well: it is tried before the cells are searched. Samples never leave the grid here,
+    // so a rejection this way is the answer the search would give.
+    Point2 rejecting[2];
+    std::size_t rejectingCount = 0;
+    std::size_t next = 0;
     while (!line.seedCandidates.empty()) {
         out = line.seedCandidates.front();
         line.seedCandidates.pop_front();
-        if (isValidSeed(*line.grid, {out.x, out.y}, bound))
+        bool valid = true;
+        for (std::size_t k = 0; k < rejectingCount && valid; ++k)
+            valid = !bound.isBelow(rejecting[k].x - out.x, rejecting[k].y - out.y);
+        if (!valid)
+            continue;
+        const Point2 p{out.x, out.y};
+        valid = !line.grid->anyCloser(p, bound, {}, [&](const Point2& sample) {
+            rejecting[next] = sample;
+            next = 1 - next;
+            rejectingCount = rejectingCount < 2 ? rejectingCount + 1 : 2;
+            return true;
+        });
+        if (valid)
             return true;
     }
     return false;
