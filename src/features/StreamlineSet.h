@@ -6,7 +6,10 @@
 // order, then offers its seed candidates (dsep to either side of its points, from its backward
 // end to its forward end), and every candidate with no grid sample closer than dsep − 0.001
 // starts a new line at once. Lines stop within dtest of other lines (see Streamline.h). After
-// placement every line gets its taper profile (StreamlineTapering.h).
+// placement every line gets its taper profile (StreamlineTapering.h). Unlike the paper, a line
+// offers its candidates only once, and the first seed is not searched for: where the field
+// vanishes at the centre (inside an obstacle, at a vortex core) the first line is three equal
+// points whose candidates are all rejected, and it stays the only line.
 //
 // Defaults: Euler steps of 1.0, dsep 12.5, dtest 10.0 (dtestFactor 0.8), white opaque lines
 // 2 pixels wide, tapering off, not drawn.
