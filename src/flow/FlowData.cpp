@@ -76,7 +76,6 @@ bool FlowData::load(const std::string& path)
     gridFile.clear();
     std::sscanf(header, "SN4DB %d %d %d %d %d %f", &dimX, &dimY, &dimZ, &numChannels, &headerValue5,
                 &headerValue6);
-    const int valuesPerPoint = numChannels + 3;
 
     if (dimZ != 1) {
         std::cerr << "Error reading grid file. Only 2D flow datasets are allowed" << std::endl;
@@ -93,6 +92,7 @@ bool FlowData::load(const std::string& path)
         gridFileError("the header gives " + std::to_string(numChannels) + " channels");
         return false;
     }
+    const int valuesPerPoint = numChannels + 3;
     const uint64_t pointCount = static_cast<uint64_t>(dimX) * static_cast<uint64_t>(dimY);
     if (pointCount > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
         gridFileError("the header gives more grid points than can be addressed (" +
