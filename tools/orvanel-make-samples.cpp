@@ -5,11 +5,12 @@
 //   channels: vorticity, speed. Uniform 256 × 192 grid.
 // - doubleGyre: the double gyre u = −πA sin(πx) cos(πy), v = πA cos(πx) sin(πy) on [0, 2] × [0, 1];
 //   channel: stream function. Uniform 256 × 128 grid.
-// - cylinderFlow: potential flow past a cylinder of radius 0.5 in a unit stream, zero inside;
-//   channels: pressure coefficient 1 − |v|², fluid mask. Non-uniform rectilinear 240 × 160 grid,
-//   densest around the cylinder.
+// - cylinderFlow: potential flow past a cylinder of radius 0.5 at the origin in a unit stream,
+//   zero inside, on [−2, 6] × [−2, 2] with room downstream; channels: pressure coefficient
+//   1 − |v|², fluid mask. Non-uniform rectilinear 240 × 160 grid, densest around the cylinder.
 // - stuartVorticesYFastest: Stuart's row of cat's-eye vortices, u = sinh y / (cosh y − c cos x),
-//   v = −c sin x / (cosh y − c cos x), c = 0.5; channel: vorticity. 200 × 120 points stored
+//   v = −c sin x / (cosh y − c cos x), c = 0.5, on x ∈ [1, 1 + 4π] (two cat's eyes, no
+//   stagnation point at the domain's centre); channel: vorticity. 200 × 120 points stored
 //   y-fastest (point dimX − 1 lies past the middle row, as the loader's storage-order test needs).
 #include "flow/FlowDatasetWriter.h"
 
@@ -154,10 +155,10 @@ int main(int argc, char** argv)
         {"vorticesSaddleDrift",
          makeSample(uniform(256, -2.0, 2.0), uniform(192, -1.5, 1.5), false, 2, vorticesSaddleDrift)},
         {"doubleGyre", makeSample(uniform(256, 0.0, 2.0), uniform(128, 0.0, 1.0), false, 1, doubleGyre)},
-        {"cylinderFlow", makeSample(stretched(240, -4.0, 4.0, 0.0, 2.0), stretched(160, -2.0, 2.0, 0.0, 1.5),
-                                false, 2, cylinderFlow)},
+        {"cylinderFlow", makeSample(stretched(240, -2.0, 6.0, 0.0, 2.0), stretched(160, -2.0, 2.0, 0.0, 1.5),
+                                    false, 2, cylinderFlow)},
         {"stuartVorticesYFastest",
-         makeSample(uniform(200, 0.0, 4.0 * pi), uniform(120, -pi, pi), true, 1, stuartVortices)},
+         makeSample(uniform(200, 1.0, 1.0 + 4.0 * pi), uniform(120, -pi, pi), true, 1, stuartVortices)},
     };
     for (const Dataset& dataset : datasets) {
         const std::string base = folder + "/" + dataset.name;
