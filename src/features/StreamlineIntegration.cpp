@@ -4,7 +4,6 @@
 #include "flow/VelocityField.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 
 namespace Orv {
