@@ -37,7 +37,7 @@ void PointList::pushBack(const Point3& point)
 {
     points.push_back(point);
     uint64_t key;
-    if (keyOf(point.x, point.y, key))
+    if (indexed && keyOf(point.x, point.y, key))
         insertKey(key);
 }
 
@@ -45,12 +45,19 @@ void PointList::pushFront(const Point3& point)
 {
     points.push_front(point);
     uint64_t key;
-    if (keyOf(point.x, point.y, key))
+    if (indexed && keyOf(point.x, point.y, key))
         insertKey(key);
 }
 
 bool PointList::contains(float x, float y) const
 {
+    if (!indexed) {
+        for (const Point3& point : points) {
+            if (point.x == x && point.y == y)
+                return true;
+        }
+        return false;
+    }
     uint64_t key;
     if (slots.empty() || !keyOf(x, y, key))
         return false;

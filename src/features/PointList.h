@@ -2,10 +2,10 @@
 // line already hold a point at exactly this x and y".
 //
 // Tracing asks that question once per step (a line that returns onto one of its own points has
-// closed and stops), and tapering asks it for every nearby sample (a line's own samples never
-// narrow it). Scanning the list would make long lines quadratic, so the list keeps a hash set
-// of its (x, y) pairs beside it. The set compares like float ==: -0.0 and 0.0 are the same
-// coordinate, and a NaN coordinate equals nothing.
+// closed and stops). Scanning the list would make long lines quadratic, so the list keeps a hash
+// set of its (x, y) pairs beside it. The set compares like float ==: -0.0 and 0.0 are the same
+// coordinate, and a NaN coordinate equals nothing. Evenly spaced lines answer the question from
+// their sample grid instead (Streamline::holdsPoint) and leave the set out.
 #pragma once
 
 #include "flow/Point3.h"
@@ -20,6 +20,10 @@ namespace Orv {
 class PointList {
 public:
     using const_iterator = std::deque<Point3>::const_iterator;
+
+    // Without the index (for lines that answer the question from their sample grid), contains
+    // scans the list.
+    explicit PointList(bool indexed = true) : indexed(indexed) {}
 
     void pushBack(const Point3& point);
     void pushFront(const Point3& point);
@@ -43,6 +47,7 @@ private:
     void insertKey(uint64_t key);
     void grow();
 
+    bool indexed;
     std::deque<Point3> points;
     std::vector<uint64_t> slots;
     std::size_t keyCount = 0;

@@ -90,6 +90,22 @@ public:
         return false;
     }
 
+    // True when a sample with a tag in `tags` lies exactly at (x, y) (float equality). Equal
+    // positions fall into the same cell, so only that cell is looked at.
+    bool holdsSampleAt(float x, float y, TagRange tags) const
+    {
+        const std::size_t index = cellIndex(columnOf(x), rowOf(y));
+        std::size_t from;
+        std::size_t to;
+        skippedEntries(cellTags[index], tags, from, to);
+        const std::vector<Point2>& samples = cells[index];
+        for (std::size_t i = from; i < to; ++i) {
+            if (samples[i].x == x && samples[i].y == y)
+                return true;
+        }
+        return false;
+    }
+
     // The smallest squared distance (dx·dx + dy·dy in float) from p to a sample in the 3 × 3
     // cells around p whose tag is not in `skipped`, among the samples closer than `bound`, with
     // the first such sample found in `nearest`; infinity (and nearest null) when there is none.

@@ -101,6 +101,26 @@ bool takeNextSeed(Streamline& line, Point3& out)
     return false;
 }
 
+bool Streamline::holdsPoint(float x, float y) const
+{
+    for (const Point2& point : pointsOffGrid) {
+        if (point.x == x && point.y == y)
+            return true;
+    }
+    return grid->holdsSampleAt(x, y, {firstSampleTag, sampleTagEnd});
+}
+
+namespace {
+
+// Appends a point that does not become a grid sample (a seed or a clamped exit point).
+void appendOffGrid(Streamline& line, const Point3& point, float dir)
+{
+    appendPoint(line, point, dir);
+    line.pointsOffGrid.push_back({point.x, point.y});
+}
+
+}  // namespace
+
 void traceSpaced(Streamline& line, const Point3& seed, float dir)
 {
     const float h = line.set->stepSize;
@@ -130,10 +150,10 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
     Point3 q = stepPoint(line, p, dir, directionAtP);
     if (isOutsideBox(line, q)) {
         if (line.seedPending) {
-            appendPoint(line, p, dir);
+            appendOffGrid(line, p, dir);
             line.seedPending = false;
         }
-        appendPoint(line, clampToBox(line, q), dir);
+        appendOffGrid(line, clampToBox(line, q), dir);
         return;
     }
     // Adding the seed to the window can only let more samples pass, so the test of the first
@@ -141,7 +161,7 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
     if (!passesDistanceTest(grid, {q.x, q.y}, bound, window))
         return;
     if (line.seedPending) {
-        appendPoint(line, p, dir);
+        appendOffGrid(line, p, dir);
         line.seedPending = false;
         window.pushBack({p.x, p.y});
     }
@@ -151,6 +171,7 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
         generateSeedCandidates(line, p, directionAtP, dir);
         appendPoint(line, q, dir);
         const uint32_t tag = grid.add(q.x, q.y);
+        line.sampleTagEnd = tag + 1;
         if (count == windowCapacity) {
             window.popFront();
         } else {
@@ -168,10 +189,10 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
         if (q.x == p.x && q.y == p.y)
             return;
         if (isOutsideBox(line, q)) {
-            appendPoint(line, clampToBox(line, q), dir);
+            appendOffGrid(line, clampToBox(line, q), dir);
             return;
         }
-        if (line.points.contains(q.x, q.y))
+        if (line.holdsPoint(q.x, q.y))
             return;
         if (!passesDistanceTest(grid, {q.x, q.y}, bound, window))
             return;
@@ -185,10 +206,12 @@ Streamline::Streamline(const Point3& seed, StreamlineSet& owner) : grid(owner.sa
     maxX = owner.flowData->grid->rasterWidth - 1;
     maxY = owner.flowData->grid->rasterHeight - 1;
     seedPending = true;
+    // The closure and ownership questions are answered from the sample grid (holdsPoint).
+    points = PointList(false);
     firstSampleTag = grid->nextTag();
+    sampleTagEnd = firstSampleTag;
     traceSpaced(*this, seed, 1.0f);
     traceSpaced(*this, seed, -1.0f);
-    sampleTagEnd = grid->nextTag();
 }
 
 }  // namespace Orv

@@ -43,6 +43,13 @@ public:
     // Tags of the line's grid samples: firstSampleTag … sampleTagEnd − 1 (SampleGrid.h).
     uint32_t firstSampleTag = 0;
     uint32_t sampleTagEnd = 0;
+    // The line's points that are no grid samples: its seed and its clamped exit points.
+    std::vector<Point2> pointsOffGrid;
+
+    // True when a point of the line has exactly this x and y. Every point is either one of
+    // the line's grid samples, found in the one cell such a position falls into, or one of
+    // the few points off the grid: constant time per question, however long the line.
+    bool holdsPoint(float x, float y) const;
 };
 
 // Grows the line from seed in one direction (+1 forward, −1 backward) under the spacing tests.

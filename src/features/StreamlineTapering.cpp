@@ -13,8 +13,10 @@ namespace Orv {
 
 namespace {
 
-// The width factor with the line's own samples known by their tags as well as by coordinates.
-float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const PointList& ownPoints,
+// The width factor with the line's own samples known by their tags as well as by coordinates;
+// isOwn(x, y) tells whether the line has a point at exactly (x, y).
+template <typename IsOwn>
+float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const IsOwn& isOwn,
                   const DistanceBound& withinCell, SampleGrid::TagRange ownTags)
 {
     const float s = grid.cellSize;
@@ -29,7 +31,7 @@ float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const Po
         const float squared = grid.nearestSquared(at, withinCell, ownTags, nearest);
         if (!nearest)
             return 1.0f;
-        if (!ownPoints.contains(nearest->x, nearest->y)) {
+        if (!isOwn(nearest->x, nearest->y)) {
             const float r = (std::sqrt(squared) - dtest) / (s - dtest);
             const float best = 1.0f > r ? r : 1.0f;
             return best > 0.2 ? best : 0.2f;
@@ -41,7 +43,7 @@ float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const Po
         const float dy = q.y - p.y;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float r = (d - dtest) / (s - dtest);
-        if (best > r && !ownPoints.contains(q.x, q.y))
+        if (best > r && !isOwn(q.x, q.y))
             best = r;
         return false;
     });
@@ -53,7 +55,9 @@ float widthFactor(const SampleGrid& grid, const Point3& p, float dtest, const Po
 float taperWidthFactor(const SampleGrid& grid, const Point3& p, float dtest,
                        const PointList& ownPoints)
 {
-    return widthFactor(grid, p, dtest, ownPoints, DistanceBound(grid.cellSize), {});
+    return widthFactor(
+        grid, p, dtest, [&](float x, float y) { return ownPoints.contains(x, y); },
+        DistanceBound(grid.cellSize), {});
 }
 
 namespace {
@@ -78,8 +82,9 @@ void computeTapering(Streamline& line)
     const std::size_t m = static_cast<std::size_t>(static_cast<double>(n) * 0.2);
     const DistanceBound withinCell(grid.cellSize);
     auto factorAt = [&](std::size_t i) {
-        return widthFactor(grid, points[i], dtest, points, withinCell,
-                           {line.firstSampleTag, line.sampleTagEnd});
+        return widthFactor(
+            grid, points[i], dtest, [&](float x, float y) { return line.holdsPoint(x, y); },
+            withinCell, {line.firstSampleTag, line.sampleTagEnd});
     };
 
     line.taperIndices.clear();

@@ -213,6 +213,25 @@ TEST_F(StreamlinePlacementTest, LineWhoseFirstStepsFailStaysEmptyAndIsKept)
     EXPECT_TRUE(crowded.seedCandidates.empty());
 }
 
+TEST_F(StreamlinePlacementTest, LineThatReturnsOntoItsOwnPointOrSeedStops)
+{
+    // Right of x = 105.5 the flow turns back, so a forward half that reaches 106 steps back onto
+    // 105: a grid sample of its own (seed 100) or its seed, which is no sample (seed 105).
+    // Without the closure test it would swing between the two until its step budget ran out.
+    makeField(4.0f, 2.0f,
+              [](float x, float) { return Point3{x <= 105.0f ? 1.0f : -1.0f, 0.0f, 0.0f}; });
+    set->rebuildSampleGrid();
+    Testing::StreamCapture output(std::cout);
+    Streamline fromSample({100.0f, 50.0f, 0.0f}, *set);
+    Streamline fromSeed({105.0f, 150.0f, 0.0f}, *set);
+    EXPECT_TRUE(output.lines().empty());
+    // Backward: 99 … 0 and the clamped exit; forward: the seed, then up to 106.
+    EXPECT_EQ(fromSample.points.size(), 101u + 7u);
+    EXPECT_EQ(fromSample.points.back().x, 106.0f);
+    EXPECT_EQ(fromSeed.points.size(), 106u + 2u);
+    EXPECT_EQ(fromSeed.points.back().x, 106.0f);
+}
+
 TEST_F(StreamlinePlacementTest, ZeroStepSizeEndsAtOnceWithNoLines)
 {
     makeField(4.0f, 2.0f, Testing::vortex(200.0f, 100.0f));
