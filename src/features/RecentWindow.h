@@ -23,6 +23,13 @@ namespace Orv {
 
 class RecentWindow {
 public:
+    // Room for a window of `capacity` entries with the removed ones that wait for compaction,
+    // so that a trace allocates once.
+    explicit RecentWindow(std::size_t capacity = 0)
+    {
+        entries.reserve(2 * capacity + compactAfter + 2);
+    }
+
     // An entry that is no sample of this direction; only before the first sample entry.
     void pushBack(const Point2& point)
     {

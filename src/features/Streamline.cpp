@@ -128,9 +128,9 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
     const DistanceBound bound(spacingBound(dtest));
     SampleGrid& grid = *line.grid;
 
-    RecentWindow window;
-    int64_t count = 0;  // entries counted against the capacity
     const int64_t windowCapacity = recentWindowCapacity(dtest, h);
+    RecentWindow window(static_cast<std::size_t>(std::min<int64_t>(windowCapacity, 64)));
+    int64_t count = 0;  // entries counted against the capacity
     if (dir < 0.0f) {
         // The backward half starts beside the forward half's first points, which must not stop
         // it. A capacity of 0 takes the whole forward half; front insertion puts the k-th point
@@ -199,15 +199,17 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
     }
 }
 
-Streamline::Streamline(const Point3& seed, StreamlineSet& owner) : grid(owner.sampleGrid)
+// The closure and ownership questions are answered from the sample grid (holdsPoint), so the
+// point list needs no index of its own.
+Streamline::Streamline(const Point3& seed, StreamlineSet& owner)
+    : TracedLine(false), grid(owner.sampleGrid)
 {
     set = &owner;
     velocity = owner.flowData->velocity;
     maxX = owner.flowData->grid->rasterWidth - 1;
     maxY = owner.flowData->grid->rasterHeight - 1;
     seedPending = true;
-    // The closure and ownership questions are answered from the sample grid (holdsPoint).
-    points = PointList(false);
+    pointsOffGrid.reserve(3);  // a seed and at most two exit points
     firstSampleTag = grid->nextTag();
     sampleTagEnd = firstSampleTag;
     traceSpaced(*this, seed, 1.0f);

@@ -10,6 +10,9 @@ class StreamlineSet;
 class VelocityField;
 
 struct TracedLine {
+    // indexedPoints: whether `points` keeps its own index for PointList::contains.
+    explicit TracedLine(bool indexedPoints = true) : points(indexedPoints) {}
+
     // Supplies stepSize and useEuler, read at the moment the line is traced. Not owned.
     const StreamlineSet* set = nullptr;
     // The dataset's velocity; its sampleDirection drives every step. Not owned.
