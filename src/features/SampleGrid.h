@@ -95,10 +95,19 @@ public:
     bool holdsSampleAt(float x, float y, TagRange tags) const
     {
         const std::size_t index = cellIndex(columnOf(x), rowOf(y));
+        const std::vector<uint32_t>& cellTagList = cellTags[index];
+        const std::vector<Point2>& samples = cells[index];
+        if (!cellTagList.empty() && cellTagList.back() < tags.end) {
+            // The run ends the cell, as the samples of a line being traced do: one pass back.
+            for (std::size_t i = samples.size(); i-- > 0 && cellTagList[i] >= tags.first;) {
+                if (samples[i].x == x && samples[i].y == y)
+                    return true;
+            }
+            return false;
+        }
         std::size_t from;
         std::size_t to;
-        skippedEntries(cellTags[index], tags, from, to);
-        const std::vector<Point2>& samples = cells[index];
+        skippedEntries(cellTagList, tags, from, to);
         for (std::size_t i = from; i < to; ++i) {
             if (samples[i].x == x && samples[i].y == y)
                 return true;
