@@ -10,12 +10,14 @@ namespace Orv {
 void StreamlineSet::renderStreamlines() const
 {
     // Raster units to the canvas world: the domain spans [−a, a] × [−1, 1], a = extentX / extentY.
+    // Raster row 0 is the grid row with the largest file y and is drawn along the top edge, like
+    // the channel picture: raster (x, y) lands at world (−a + s·x, 1 − s·y).
     const FlowGrid& grid = *flowData->grid;
     const float halfWidth = grid.extentX / grid.extentY;
     const float scale = static_cast<float>(2.0 / grid.rasterHeight);
     glPushMatrix();
-    glTranslatef(-halfWidth, -1.0f, 0.0f);
-    glScalef(scale, scale, 1.0f);
+    glTranslatef(-halfWidth, 1.0f, 0.0f);
+    glScalef(scale, -scale, 1.0f);
 
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);

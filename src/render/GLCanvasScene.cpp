@@ -84,16 +84,18 @@ void GLCanvas::render()
 
     channelEffect->pass = cgGetFirstPass(channelEffect->technique);
     cgSetPassState(channelEffect->pass);
-    // Texture row 0 lies along the bottom edge of the domain.
+    // Raster row 0 holds the grid row with the largest file y (the grid reverses y), so it
+    // lies along the top edge: the picture keeps the file's y axis pointing up, as a map or a
+    // plot of the field would show it.
     const float a = datasetAspect;
     glBegin(GL_POLYGON);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-a, -1.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(a, -1.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(a, 1.0f, 0.0f);
     glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-a, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(a, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(a, 1.0f, 0.0f);
+    glTexCoord2f(0.0f, 0.0f);
     glVertex3f(-a, 1.0f, 0.0f);
     glEnd();
     cgResetPassState(channelEffect->pass);

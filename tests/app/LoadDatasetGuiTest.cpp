@@ -163,7 +163,8 @@ protected:
                 float cx = camera.left + (px + 0.5f) / width * (camera.right - camera.left);
                 float cy = camera.bottom + (py + 0.5f) / height * (camera.top - camera.bottom);
                 float u = (cx + a) / (2.0f * a);
-                float v = (cy + 1.0f) / 2.0f;
+                // Texture row 0 (the largest file y) runs along the top edge.
+                float v = (1.0f - cy) / 2.0f;
                 std::array<float, 3> expected = tableColour(transfer, value(u, v));
                 size_t at = (static_cast<size_t>(py) * width + px) * 4;
                 for (int k = 0; k < 3; ++k) {
@@ -245,6 +246,33 @@ TEST_F(LoadDatasetGuiTest, SelectedScalarChannelShowsItsValues)
                                [](float p, float q, float t) { return p + (q - p) * t; });
         return (value - channel.minValue) / (channel.maxValue - channel.minValue);
     });
+}
+
+TEST_F(LoadDatasetGuiTest, FileYAxisPointsUpOnTheCanvas)
+{
+    // Channel 2 is 3x − y: lowest (red) at the file's top-left point (0, 1), highest (blue) at
+    // its bottom-right point (2, 0).
+    load(files.file("smooth.gri"));
+    ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
+    frame->canvas->selectedChannel = 2;
+    useRedToBlue(frame->dataset->channels[1]->transferFunction);
+    int width = 0;
+    int height = 0;
+    std::vector<float> pixels = renderAndRead(width, height);
+    const CameraViewport& camera = *frame->canvas->camera;
+    const float a = frame->canvas->datasetAspect;
+    auto pixelAt = [&](float wx, float wy) {
+        int px = static_cast<int>((wx - camera.left) / (camera.right - camera.left) * width);
+        int py = static_cast<int>((wy - camera.bottom) / (camera.top - camera.bottom) * height);
+        size_t at = (static_cast<size_t>(py) * width + px) * 4;
+        return std::array<float, 3>{pixels[at], pixels[at + 1], pixels[at + 2]};
+    };
+    std::array<float, 3> topLeft = pixelAt(-0.98f * a, 0.98f);
+    std::array<float, 3> bottomRight = pixelAt(0.98f * a, -0.98f);
+    EXPECT_GT(topLeft[0], 0.95f);
+    EXPECT_LT(topLeft[2], 0.05f);
+    EXPECT_LT(bottomRight[0], 0.05f);
+    EXPECT_GT(bottomRight[2], 0.95f);
 }
 
 TEST_F(LoadDatasetGuiTest, ChannelBeyondTheDatasetShowsTheVelocity)

@@ -32,7 +32,8 @@ protected:
         HeadlessGLTest::TearDown();
     }
 
-    // A 512 × 256 raster drawn into 512 × 256 pixels: raster (x, y) is pixel position (x, y).
+    // A 512 × 256 raster drawn into 512 × 256 pixels: raster (x, y) is pixel position
+    // (x, 256 − y), raster row 0 being the top edge.
     void makeField(const Testing::VelocityFunction& velocity)
     {
         data = makeAnalyticDataset(4.0f, 2.0f, velocity);
@@ -65,9 +66,10 @@ protected:
         return pixels;
     }
 
+    // The pixel that covers raster texel (x, y).
     std::array<float, 4> at(const std::vector<float>& pixels, int x, int y) const
     {
-        return OffscreenTarget::pixel(pixels, target->width(), x, y);
+        return OffscreenTarget::pixel(pixels, target->width(), x, target->height() - 1 - y);
     }
 
     // Line coverage summed along a row (or a column) within [from, to]: about the number of
