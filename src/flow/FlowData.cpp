@@ -2,6 +2,7 @@
 
 #include "flow/FlowData.h"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -136,7 +137,7 @@ bool FlowData::load(const std::string& path)
         return false;
     }
     // Left uninitialised: the read fills it completely or the load stops.
-    const std::unique_ptr<float[]> data(new float[valueCount]);
+    std::unique_ptr<float[]> data(new float[valueCount]);
     datFile.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(datBytes));
     if (static_cast<uint64_t>(datFile.gcount()) < datBytes) {
         std::cerr << "+ Error reading dat file:" << datPath << std::endl << std::endl;
@@ -144,32 +145,39 @@ bool FlowData::load(const std::string& path)
     }
     datFile.close();
 
-    const size_t count = pointCount;
-    auto element = [&](int k) {
-        std::vector<float> values(count);
-        const float* source = data.get() + k;
-        for (size_t p = 0; p < count; ++p)
-            values[p] = source[p * static_cast<size_t>(valuesPerPoint)];
-        return values;
-    };
-
     // Only the resampled rasters of the velocity components are needed, so they are resampled
-    // directly instead of going through channels with textures of their own.
-    std::vector<float> components[3];
-    for (int i = 0; i < 3; ++i) {
-        std::cout << "Preprocess velocity channel: " << i;
-        components[i] = grid->resample(element(i));
-        std::cout << " complete" << std::endl;
-    }
+    // straight from the interleaved records, without channels and textures or value arrays of
+    // their own. The three share one pass over the tables.
+    std::array<std::vector<float>, 3> components =
+        grid->resample3(data.get(), static_cast<size_t>(valuesPerPoint));
+    for (int i = 0; i < 3; ++i)
+        std::cout << "Preprocess velocity channel: " << i << " complete" << std::endl;
     std::cout << "Preprocess velocity";
     velocity = new VelocityField(*grid, components[0], components[1], components[2]);
     for (std::vector<float>& component : components)
         std::vector<float>().swap(component);
     std::cout << " complete" << std::endl;
 
+    // One pass in file order splits the channels' values out of the records, instead of a
+    // strided pass over the whole file per channel.
+    const size_t count = pointCount;
+    std::vector<std::vector<float>> channelValues(numChannels);
+    {
+        std::vector<float*> targets(numChannels);
+        for (int k = 0; k < numChannels; ++k) {
+            channelValues[k].resize(count);
+            targets[k] = channelValues[k].data();
+        }
+        const float* record = data.get();
+        for (size_t p = 0; p < count; ++p, record += valuesPerPoint)
+            for (int k = 0; k < numChannels; ++k)
+                targets[k][p] = record[3 + k];
+    }
+    data.reset();
+
     for (int k = 3; k < valuesPerPoint; ++k) {
         std::cout << "Preprocess channel: " << k;
-        channels.push_back(new ChannelData(*grid, element(k)));
+        channels.push_back(new ChannelData(*grid, std::move(channelValues[k - 3])));
         std::cout << " complete" << std::endl;
     }
     return true;

@@ -22,6 +22,18 @@ float squaredDistance(const Point3& a, const Point3& b)
     return zy + xx;
 }
 
+// A lower bound of the rounded square of (w − c) over every c in [low, high]: rounding keeps the
+// order of differences and of squares, so no such c gives a smaller square.
+float axisBound(float w, float low, float high)
+{
+    float d = 0.0f;
+    if (w < low)
+        d = w - low;
+    else if (w > high)
+        d = w - high;
+    return d * d;
+}
+
 struct RasterSize {
     int width;
     int height;
@@ -123,11 +135,30 @@ FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resol
     std::vector<float> columnX(rasterWidth);
     for (int u = 0; u < rasterWidth; ++u)
         columnX[u] = texelX(u);
+    // A texel column's search window and x depend on u only, a texel row's on v only: their
+    // bounds are worked out once per raster column and row, not per texel.
+    const LineBounds lines = lineBounds();
+    std::vector<WindowBounds> columnBounds(rasterWidth);
+    for (int u = 0; u < rasterWidth; ++u) {
+        const int iBegin = std::max(startColumn[u] - 3, 0);
+        const int iEnd = std::min(dimX - 1, startColumn[u] + 3);
+        for (int i = iBegin; i < iEnd; ++i)
+            columnBounds[u][i - iBegin] =
+                axisBound(columnX[u], lines.columnMinX[i], lines.columnMaxX[i]);
+    }
+    std::vector<WindowBounds> rowBounds(rasterHeight);
+    for (int v = 0; v < rasterHeight; ++v) {
+        const int jBegin = std::max(startRow[v] - 3, 0);
+        const int jEnd = std::min(dimY - 1, startRow[v] + 3);
+        for (int j = jBegin; j < jEnd; ++j)
+            rowBounds[v][j - jBegin] = axisBound(texelY(v), lines.rowMinY[j], lines.rowMaxY[j]);
+    }
     for (int v = 0; v < rasterHeight; ++v) {
         const float wy = texelY(v);
         for (int u = 0; u < rasterWidth; ++u) {
             const float wx = columnX[u];
-            const Cell cell = findCell(Point3{wx, wy, 0.0f}, startColumn[u], startRow[v]);
+            const Cell cell = findCell(Point3{wx, wy, 0.0f}, startColumn[u], startRow[v],
+                                       columnBounds[u], rowBounds[v]);
             const uint32_t c00 = pointIndex(cell.i, cell.j);
             const uint32_t c10 = pointIndex(cell.i + 1, cell.j);
             const uint32_t c01 = pointIndex(cell.i, cell.j + 1);
@@ -166,17 +197,58 @@ float FlowGrid::texelY(int v) const
     return fraction * extentY;
 }
 
-FlowGrid::Cell FlowGrid::findCell(const Point3& w, int i0, int j0) const
+FlowGrid::LineBounds FlowGrid::lineBounds() const
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    LineBounds b{std::vector<float>(dimY, inf), std::vector<float>(dimY, -inf),
+                 std::vector<float>(dimX, inf), std::vector<float>(dimX, -inf)};
+    // In storage order, so the points are read once and in sequence: along a stored line one
+    // coordinate gives the line's own bound and the other the bounds across it. std::min and
+    // std::max keep the bound when the coordinate is NaN.
+    std::vector<float>& lineMin = flipped ? b.columnMinX : b.rowMinY;
+    std::vector<float>& lineMax = flipped ? b.columnMaxX : b.rowMaxY;
+    std::vector<float>& acrossMin = flipped ? b.rowMinY : b.columnMinX;
+    std::vector<float>& acrossMax = flipped ? b.rowMaxY : b.columnMaxX;
+    float Point3::*const lineCoordinate = flipped ? &Point3::x : &Point3::y;
+    float Point3::*const acrossCoordinate = flipped ? &Point3::y : &Point3::x;
+    const size_t lineLength = acrossMin.size();
+    const Point3* p = points.data();
+    for (size_t line = 0; line < lineMin.size(); ++line) {
+        float low = lineMin[line];
+        float high = lineMax[line];
+        for (size_t n = 0; n < lineLength; ++n, ++p) {
+            low = std::min(low, p->*lineCoordinate);
+            high = std::max(high, p->*lineCoordinate);
+            acrossMin[n] = std::min(acrossMin[n], p->*acrossCoordinate);
+            acrossMax[n] = std::max(acrossMax[n], p->*acrossCoordinate);
+        }
+        lineMin[line] = low;
+        lineMax[line] = high;
+    }
+    return b;
+}
+
+FlowGrid::Cell FlowGrid::findCell(const Point3& w, int i0, int j0, const WindowBounds& columnBounds,
+                                  const WindowBounds& rowBounds) const
 {
     Cell best{i0, j0};
     Point3 bestPoint = points[pointIndex(i0, j0)];
     float bestSquare = squaredDistance(w, bestPoint);
     float bestDist = std::sqrt(bestSquare);
     // The last row and column are never candidates, so (i + 1, j + 1) stays inside the grid.
+    const int jBegin = std::max(j0 - 3, 0);
     const int jEnd = std::min(dimY - 1, j0 + 3);
+    const int iBegin = std::max(i0 - 3, 0);
     const int iEnd = std::min(dimX - 1, i0 + 3);
-    for (int j = std::max(j0 - 3, 0); j < jEnd; ++j) {
-        for (int i = std::max(i0 - 3, 0); i < iEnd; ++i) {
+    for (int j = jBegin; j < jEnd; ++j) {
+        // A candidate's square is at least its y part and at least its x part, so a row or a
+        // column whose bound is not below the best square cannot win: skipping it leaves the
+        // choice as it is, exactly.
+        if (rowBounds[j - jBegin] >= bestSquare)
+            continue;
+        for (int i = iBegin; i < iEnd; ++i) {
+            if (columnBounds[i - iBegin] >= bestSquare)
+                continue;
             const Point3& p = points[pointIndex(i, j)];
             const float square = squaredDistance(w, p);
             // Rounded square roots never reverse an order, so a square that is not smaller
@@ -200,20 +272,51 @@ FlowGrid::Cell FlowGrid::findCell(const Point3& w, int i0, int j0) const
     return best;
 }
 
+namespace {
+
+// Element e of point k is values[k · stride + e], for e < Count; its raster is rasters[e].
+template <int Count>
+void resampleElements(const std::vector<std::array<uint32_t, 4>>& cellCorners,
+                      const std::vector<std::array<float, 4>>& cellWeights, const float* values,
+                      size_t stride, float* const* rasters)
+{
+    for (size_t k = 0; k < cellCorners.size(); ++k) {
+        const std::array<uint32_t, 4>& c = cellCorners[k];
+        const std::array<float, 4>& w = cellWeights[k];
+        const float* v0 = values + c[0] * stride;
+        const float* v1 = values + c[1] * stride;
+        const float* v2 = values + c[2] * stride;
+        const float* v3 = values + c[3] * stride;
+        for (int e = 0; e < Count; ++e) {
+            // One rounding: products and sum in double, in this order.
+            const double sum = static_cast<double>(w[1]) * static_cast<double>(v1[e]) +
+                               static_cast<double>(w[0]) * static_cast<double>(v0[e]) +
+                               static_cast<double>(w[2]) * static_cast<double>(v2[e]) +
+                               static_cast<double>(w[3]) * static_cast<double>(v3[e]);
+            rasters[e][k] = static_cast<float>(sum);
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<float> FlowGrid::resample(const std::vector<float>& values) const
 {
     std::vector<float> raster(cellCorners.size());
-    const float* value = values.data();
-    for (size_t k = 0; k < raster.size(); ++k) {
-        const std::array<uint32_t, 4>& c = cellCorners[k];
-        const std::array<float, 4>& w = cellWeights[k];
-        // One rounding: products and sum in double, in this order.
-        const double sum = static_cast<double>(w[1]) * static_cast<double>(value[c[1]]) +
-                           static_cast<double>(w[0]) * static_cast<double>(value[c[0]]) +
-                           static_cast<double>(w[2]) * static_cast<double>(value[c[2]]) +
-                           static_cast<double>(w[3]) * static_cast<double>(value[c[3]]);
-        raster[k] = static_cast<float>(sum);
+    float* const rasters[1] = {raster.data()};
+    resampleElements<1>(cellCorners, cellWeights, values.data(), 1, rasters);
+    return raster;
+}
+
+std::array<std::vector<float>, 3> FlowGrid::resample3(const float* values, size_t stride) const
+{
+    std::array<std::vector<float>, 3> raster;
+    float* rasters[3];
+    for (int e = 0; e < 3; ++e) {
+        raster[e].resize(cellCorners.size());
+        rasters[e] = raster[e].data();
     }
+    resampleElements<3>(cellCorners, cellWeights, values, stride, rasters);
     return raster;
 }
 

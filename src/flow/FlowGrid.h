@@ -39,6 +39,9 @@ public:
     }
     // One value per point in storage order → rasterWidth · rasterHeight values, row-major.
     std::vector<float> resample(const std::vector<float>& values) const;
+    // The same for three values per point interleaved with others, values[k · stride + e] being
+    // element e of point k: one raster per element, in one pass over the tables.
+    std::array<std::vector<float>, 3> resample3(const float* values, size_t stride) const;
 
     int32_t dimX = 0;
     int32_t dimY = 0;
@@ -60,7 +63,20 @@ private:
         int i;
         int j;
     };
-    Cell findCell(const Point3& w, int i0, int j0) const;
+    // Smallest and largest y of each grid row j and x of each grid column i, NaN left out: they
+    // bound how close a row or a column can come to a texel.
+    struct LineBounds {
+        std::vector<float> rowMinY;
+        std::vector<float> rowMaxY;
+        std::vector<float> columnMinX;
+        std::vector<float> columnMaxX;
+    };
+    LineBounds lineBounds() const;
+    // Lower bounds of the squared distance along one axis from a texel to each grid line of
+    // its search window, in window order (columns from max(i0 − 3, 0), rows from max(j0 − 3, 0)).
+    using WindowBounds = std::array<float, 6>;
+    Cell findCell(const Point3& w, int i0, int j0, const WindowBounds& columnBounds,
+                  const WindowBounds& rowBounds) const;
     float texelX(int u) const;
     float texelY(int v) const;
 };
