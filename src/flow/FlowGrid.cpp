@@ -105,25 +105,25 @@ FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resol
         std::cout << "is flipped" << std::endl;
 
     std::cout << "find nearest x and y value";
+    // A start guess is the point before the first one along row 0 with x ≥ the texel's x, or
+    // along column 0 with y ≤ the texel's y (none: dimX − 2, dimY − 2). Texel x and y never
+    // decrease with u and v, so the first x match never moves back as u grows nor the first y
+    // match as v falls: each search goes on where the previous one stopped.
     std::vector<int> startColumn(rasterWidth, dimX - 2);
-    for (int u = 0; u < rasterWidth; ++u) {
+    for (int u = 0, k = 0; u < rasterWidth; ++u) {
         const float wx = texelX(u);
-        for (int k = 0; k < dimX; ++k) {
-            if (points[pointIndex(k, 0)].x >= wx) {
-                startColumn[u] = std::max(k - 1, 0);
-                break;
-            }
-        }
+        while (k < dimX && !(points[pointIndex(k, 0)].x >= wx))
+            ++k;
+        if (k < dimX)
+            startColumn[u] = std::max(k - 1, 0);
     }
     std::vector<int> startRow(rasterHeight, dimY - 2);
-    for (int v = 0; v < rasterHeight; ++v) {
+    for (int v = rasterHeight - 1, k = 0; v >= 0; --v) {
         const float wy = texelY(v);
-        for (int k = 0; k < dimY; ++k) {
-            if (points[pointIndex(0, k)].y <= wy) {
-                startRow[v] = std::max(k - 1, 0);
-                break;
-            }
-        }
+        while (k < dimY && !(points[pointIndex(0, k)].y <= wy))
+            ++k;
+        if (k < dimY)
+            startRow[v] = std::max(k - 1, 0);
     }
     std::cout << " complete" << std::endl;
 
