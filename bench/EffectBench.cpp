@@ -5,6 +5,7 @@
 #include "render/OpenGL.h"
 
 #include "HeadlessGLTest.h"
+#include "TexturedRectangle.h"
 
 #include "render/HeadlessGLContext.h"
 #include "render/cg/CgRuntime.h"
@@ -117,16 +118,7 @@ void BM_ChannelValueFrame(benchmark::State& state)
                                     CG_GL_MODELVIEW_PROJECTION_MATRIX, CG_GL_MATRIX_IDENTITY);
         CGpass pass = cgGetFirstPass(technique);
         cgSetPassState(pass);
-        glBegin(GL_POLYGON);
-        glTexCoord2f(0, 0);
-        glVertex3f(-2, -1, 0);
-        glTexCoord2f(1, 0);
-        glVertex3f(2, -1, 0);
-        glTexCoord2f(1, 1);
-        glVertex3f(2, 1, 0);
-        glTexCoord2f(0, 1);
-        glVertex3f(-2, 1, 0);
-        glEnd();
+        Orv::Testing::drawTexturedRectangle(2.0f);
         cgResetPassState(pass);
         glFinish();
     }

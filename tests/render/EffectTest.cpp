@@ -1,6 +1,7 @@
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
+#include "TexturedRectangle.h"
 
 #include "render/EffectManager.h"
 #include "render/Texture2D.h"
@@ -186,16 +187,7 @@ TEST_P(ChannelValueTest, ShowsTheTransferFunctionColourOfTheNormalisedValue)
                                 CG_GL_MODELVIEW_PROJECTION_MATRIX, CG_GL_MATRIX_IDENTITY);
     effect->pass = cgGetFirstPass(effect->technique);
     cgSetPassState(effect->pass);
-    glBegin(GL_POLYGON);
-    glTexCoord2f(0, 0);
-    glVertex3f(-2, -1, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(2, -1, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(2, 1, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(-2, 1, 0);
-    glEnd();
+    drawTexturedRectangle(2.0f);
     cgResetPassState(effect->pass);
     std::vector<float> pixels = target.readPixels();
     target.unbind();
