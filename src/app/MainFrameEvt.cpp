@@ -17,6 +17,8 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
 {
     dataset = nullptr;
     tfPanel->canvas = canvas;
+    // The panel's colour dialog goes through this window's seam, like every other dialog.
+    tfPanel->chooseColour = [this](wxColour& colour) { return chooseColour(colour); };
     activateButton->SetLabel("activate");
     activateButton->Enable(false);
     customList->Enable(false);
@@ -114,13 +116,7 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
     canvas->selectedChannel = 0;
 
     tfPanel->flowData = dataset;
-    tfPanel->channelIndex = 0;
-    tfPanel->transferFunction = &dataset->velocity->transferFunction;
-    // The panel's paint uploads the function it shows; doing it here as well means the
-    // canvas never draws with a colour table that holds nothing yet.
-    tfPanel->transferFunction->rebuildColorTable();
-    tfPanel->transferFunction->uploadTexture();
-    tfPanel->Refresh();
+    tfPanel->selectChannel(0);
     enableSettings();
 }
 

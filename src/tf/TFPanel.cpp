@@ -1,7 +1,20 @@
+#include "render/OpenGL.h"
+
 #include "tf/TFPanel.h"
 
+#include "flow/FlowData.h"
+#include "render/GLCanvas.h"
+#include "tf/TFFile.h"
+#include "tf/TransferFunction.h"
+
+#include <wx/colordlg.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <iostream>
 
 namespace Orv {
 
@@ -15,19 +28,76 @@ void clearToWhite(wxBitmap& bitmap)
     dc.Clear();
 }
 
-}  // namespace
+// A colour component as an 8-bit value. Components outside 0 … 1 (possible from a .tf file)
+// are clamped first; a NaN counts as 0.
+unsigned char toByte(float component)
+{
+    if (!(component > 0.0f))
+        return 0;
+    if (component >= 1.0f)
+        return 255;
+    return static_cast<unsigned char>(component * 255.0f);
+}
+
+wxColour pointColour(const TFPoint& p)
+{
+    return wxColour(toByte(p.r), toByte(p.g), toByte(p.b), 255);
+}
+
+// The editor's opacity of a height: 1 - y / 150, in double, stored as float.
+float opacityAt(int y)
+{
+    return static_cast<float>(1.0 - static_cast<double>(y) / TFPanel::areaHeight);
+}
+
+} // namespace
 
 TFPanel::TFPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(370, 170), wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel")
 {
     Bind(wxEVT_PAINT, &TFPanel::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &TFPanel::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &TFPanel::OnRightDown, this);
+    Bind(wxEVT_MOTION, &TFPanel::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &TFPanel::OnLeftUp, this);
+    Bind(wxEVT_LEAVE_WINDOW, &TFPanel::OnLeaveWindow, this);
+    Bind(wxEVT_MENU, &TFPanel::OnColor, this, colorCommand);
+    Bind(wxEVT_MENU, &TFPanel::OnDelete, this, deleteCommand);
     // Every pixel goes through the buffered paint context: no erase, no flicker while dragging.
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
     background.Create(areaWidth, areaHeight);
     colorBar.Create(areaWidth, colorBarHeight);
     clearToWhite(background);
     clearToWhite(colorBar);
+
+    chooseColour = [this](wxColour& colour) {
+        wxColourDialog dialog(this);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        colour = dialog.GetColourData().GetColour();
+        return true;
+    };
+    showMenu = [this](wxMenu& menu, const wxPoint& at) { PopupMenu(&menu, at); };
+}
+
+void TFPanel::selectChannel(int index)
+{
+    channelIndex = index;
+    dragIndex = -1;
+    menuIndex = -1;
+    if (flowData == nullptr) {
+        transferFunction = nullptr;
+    } else if (index >= 1 && static_cast<size_t>(index) <= flowData->channels.size()) {
+        transferFunction = &flowData->channels[static_cast<size_t>(index) - 1]->transferFunction;
+    } else {
+        transferFunction = &flowData->velocity->transferFunction;
+    }
+    if (transferFunction != nullptr) {
+        transferFunction->rebuildColorTable();
+        transferFunction->uploadTexture();
+    }
+    Refresh();
 }
 
 void TFPanel::OnPaint(wxPaintEvent&)
@@ -35,7 +105,228 @@ void TFPanel::OnPaint(wxPaintEvent&)
     wxBufferedPaintDC dc(this);
     dc.Clear();
     dc.DrawBitmap(background, 0, 0, false);
+    if (flowData != nullptr && transferFunction != nullptr) {
+        transferFunction->rebuildColorTable();
+        drawColorBar();
+        transferFunction->uploadTexture();
+        const std::vector<TFPoint>& points = transferFunction->points;
+        for (size_t i = 1; i < points.size(); ++i)
+            dc.DrawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        for (const TFPoint& p : points) {
+            dc.SetBrush(wxBrush(pointColour(p), wxBRUSHSTYLE_SOLID));
+            dc.DrawRectangle(p.x, p.y, pointSize, pointSize);
+        }
+        if (canvas != nullptr)
+            canvas->Refresh();
+    }
     dc.DrawBitmap(colorBar, 0, colorBarY, false);
 }
 
-}  // namespace Orv
+void TFPanel::drawColorBar()
+{
+    // One column per pixel, filled straight into the image: the toolkit's anti-aliased line
+    // drawing would blend every 1-pixel line with the white underneath.
+    wxImage bar(areaWidth, colorBarHeight, false);
+    unsigned char* rgb = bar.GetData();
+    const std::vector<TFColor>& table = transferFunction->colorTable;
+    for (int x = 0; x < areaWidth; ++x) {
+        // The table entry of the column (opacity is not shown in the bar).
+        const size_t e = static_cast<size_t>(static_cast<double>(x) * 4095.0 / areaWidth);
+        const TFColor& c = table[e];
+        const unsigned char column[3] = {toByte(c.r), toByte(c.g), toByte(c.b)};
+        for (int y = 0; y < colorBarHeight; ++y)
+            std::copy(column, column + 3, rgb + 3 * (y * areaWidth + x));
+    }
+    colorBar = wxBitmap(bar);
+}
+
+int TFPanel::hitPoint(int mx, int my) const
+{
+    const std::vector<TFPoint>& points = transferFunction->points;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TFPoint& p = points[i];
+        if (p.x <= mx && mx < p.x + pointSize && p.y <= my && my < p.y + pointSize)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TFPanel::OnLeftDown(wxMouseEvent& event)
+{
+    if (transferFunction == nullptr)
+        return;
+    const int mx = event.GetX();
+    const int my = event.GetY();
+    const int hit = hitPoint(mx, my);
+    if (dragIndex == -1 && hit == -1) {
+        wxColour colour;
+        if (chooseColour(colour)) {
+            // A click right of or below the function area (over the colour bar) adds its point
+            // on the area's edge: no opacity below 0, no x beyond the last point's.
+            const int x = std::clamp(mx, 0, areaWidth);
+            const int y = std::clamp(my, 0, areaHeight);
+            std::vector<TFPoint>& points = transferFunction->points;
+            points.push_back(TFPoint{x, y, colour.Red() / 255.0f, colour.Green() / 255.0f,
+                                     colour.Blue() / 255.0f, opacityAt(y)});
+            std::stable_sort(points.begin(), points.end(),
+                             [](const TFPoint& p, const TFPoint& q) { return p.x < q.x; });
+            Refresh();
+            return;
+        }
+    }
+    if (hit != -1)
+        dragIndex = hit;
+}
+
+void TFPanel::OnMotion(wxMouseEvent& event)
+{
+    SetFocus();
+    if (dragIndex == -1 || transferFunction == nullptr)
+        return;
+    const int mx = event.GetX();
+    const int my = event.GetY();
+    std::cout << "down x:" << mx << " y:" << my << '\n';
+    std::vector<TFPoint>& points = transferFunction->points;
+    const size_t i = static_cast<size_t>(dragIndex);
+    TFPoint& p = points[i];
+    // The two end points move only vertically.
+    if (i != 0 && i + 1 != points.size())
+        p.x = std::clamp(mx, 0, areaWidth);
+    p.y = std::clamp(my, 0, areaHeight);
+    p.a = opacityAt(p.y);
+    std::cout << "alpha value: " << p.a << '\n';
+    // Keep the order by x, at most one swap per movement.
+    if (i > 0 && p.x < points[i - 1].x) {
+        std::swap(points[i], points[i - 1]);
+        --dragIndex;
+    } else if (i + 1 < points.size() && p.x > points[i + 1].x) {
+        std::swap(points[i], points[i + 1]);
+        ++dragIndex;
+    }
+    Refresh();
+}
+
+void TFPanel::endDrag()
+{
+    std::cout << "up\n";
+    if (dragIndex != -1 && transferFunction != nullptr) {
+        std::vector<TFPoint>& points = transferFunction->points;
+        size_t i = static_cast<size_t>(dragIndex);
+        if (i > 0 && points[i - 1].x == points[i].x) {
+            points.erase(points.begin() + static_cast<std::ptrdiff_t>(i - 1));
+            --i;
+            Refresh();
+        }
+        if (i + 1 < points.size() && points[i + 1].x == points[i].x) {
+            points.erase(points.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            Refresh();
+        }
+    }
+    dragIndex = -1;
+}
+
+void TFPanel::OnLeftUp(wxMouseEvent&)
+{
+    endDrag();
+}
+
+void TFPanel::OnLeaveWindow(wxMouseEvent&)
+{
+    // A drag never continues outside the panel.
+    if (dragIndex != -1)
+        endDrag();
+}
+
+void TFPanel::OnRightDown(wxMouseEvent& event)
+{
+    menuIndex = -1;
+    if (transferFunction == nullptr)
+        return;
+    const int hit = hitPoint(event.GetX(), event.GetY());
+    if (hit == -1)
+        return;
+    menuIndex = hit;
+    wxMenu menu;
+    menu.Append(colorCommand, "&Color");
+    menu.Append(deleteCommand, "&Delete");
+    showMenu(menu, event.GetPosition());
+}
+
+void TFPanel::OnColor(wxCommandEvent&)
+{
+    if (menuIndex == -1 || transferFunction == nullptr)
+        return;
+    wxColour colour;
+    if (!chooseColour(colour))
+        return;
+    TFPoint& p = transferFunction->points[static_cast<size_t>(menuIndex)];
+    p.r = colour.Red() / 255.0f;
+    p.g = colour.Green() / 255.0f;
+    p.b = colour.Blue() / 255.0f;
+    Refresh();
+}
+
+void TFPanel::OnDelete(wxCommandEvent&)
+{
+    if (transferFunction == nullptr)
+        return;
+    std::vector<TFPoint>& points = transferFunction->points;
+    // The two end points stay: the function always spans the whole value range.
+    if (menuIndex <= 0 || static_cast<size_t>(menuIndex) + 1 >= points.size())
+        return;
+    points.erase(points.begin() + menuIndex);
+    Refresh();
+}
+
+std::string TFPanel::report(const std::string& line)
+{
+    std::cerr << line << std::endl;
+    wxLogError("%s", line);
+    return line;
+}
+
+bool TFPanel::loadTransferFunction(const std::string& path, std::string& message)
+{
+    std::cout << "load transfer function: " << path << std::endl;
+    std::vector<TFPoint> points;
+    std::string reason;
+    if (transferFunction == nullptr)
+        reason = "no transfer function to load into";
+    else if (readTransferFunctionFile(path, points, reason)) {
+        transferFunction->points = std::move(points);
+        dragIndex = -1;
+        menuIndex = -1;
+        message.clear();
+        return true;
+    }
+    message = report("load transfer function: " + path + ": " + reason);
+    return false;
+}
+
+bool TFPanel::loadTransferFunction(const std::string& path)
+{
+    std::string message;
+    return loadTransferFunction(path, message);
+}
+
+bool TFPanel::saveTransferFunction(const std::string& path, std::string& message)
+{
+    std::cout << "save transfer function: " << path << std::endl;
+    std::string reason;
+    if (transferFunction == nullptr)
+        reason = "no transfer function to save";
+    else if (writeTransferFunctionFile(path, transferFunction->points, reason)) {
+        message.clear();
+        return true;
+    }
+    message = report("save transfer function: " + path + ": " + reason);
+    return false;
+}
+
+bool TFPanel::saveTransferFunction(const std::string& path)
+{
+    std::string message;
+    return saveTransferFunction(path, message);
+}
+
+} // namespace Orv

@@ -68,7 +68,10 @@ void TransferFunction::rebuildColorTable()
     const TFPoint* cur = points.size() > 1 ? &points[1] : &points[0];
     size_t next = 2;
     TFColor delta = segmentDelta(*prev, *cur);
-    colorTable[0] = {prev->r, prev->g, prev->b, prev->a};
+    // Entry 0 is the first point's colour, clamped like every other entry: a .tf file may hold
+    // components outside 0 … 1.
+    colorTable[0] = {clampEntry(prev->r), clampEntry(prev->g), clampEntry(prev->b),
+                     clampEntry(prev->a)};
     bool pastLastPoint = points.size() < 2;
     for (int i = 1; i < tableSize; ++i) {
         if (!pastLastPoint && i > tableIndex(cur->x)) {

@@ -112,13 +112,14 @@ TEST_F(TransferFunctionTest, AnyPointListGivesAFullyDefinedTable)
         {"beyond 350", {point(0, 0, 0, 0, 0), point(1000, 1, 1, 1, 1)}},
         {"negative x", {point(-50, 0, 0, 0, 0), point(350, 1, 1, 1, 1)}},
         {"nan colour", {point(0, 0, 0, 0, 0), point(200, nan, 0, 0, 1), point(350, 1, 1, 1, 1)}},
+        {"colours outside 0 to 1", {point(0, -2.0f, 0.5f, 7.0f, 1.5f), point(350, 1.5f, -0.5f, 1, -1)}},
     };
     for (const Case& c : cases) {
         TransferFunction tf;
         tf.points = c.points;
         tf.rebuildColorTable();
         ASSERT_EQ(tf.colorTable.size(), 4096u);
-        for (int i = 1; i < 4096; ++i) {
+        for (int i = 0; i < 4096; ++i) {
             for (float v : {tf.colorTable[i].r, tf.colorTable[i].g, tf.colorTable[i].b, tf.colorTable[i].a})
                 ASSERT_TRUE(v >= 0.0f && v <= 1.0f) << c.name << ", entry " << i;
         }

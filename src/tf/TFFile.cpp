@@ -1,0 +1,204 @@
+#include "tf/TFFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Orv {
+
+namespace {
+
+constexpr int areaWidth = 350;
+constexpr int areaHeight = 150;
+constexpr size_t fieldsPerPoint = 6;
+
+// The pieces between single spaces: two adjacent spaces give an empty field, a leading space
+// an empty first field, a space at the very end of the line nothing more.
+std::vector<std::string> splitAtSpaces(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : line) {
+        if (c == ' ') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!line.empty() && line.back() != ' ')
+        fields.push_back(field);
+    return fields;
+}
+
+// A whole field as a finite number; a leading '+' is allowed, anything after the number is not.
+bool parseNumber(const std::string& field, double& value)
+{
+    const char* begin = field.data();
+    const char* end = begin + field.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const std::from_chars_result result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+// x and y are integers; a fractional part is dropped as integer extraction does (12.7 is 12).
+bool parseCoordinate(const std::string& field, int32_t& value)
+{
+    double number = 0.0;
+    if (!parseNumber(field, number) || std::fabs(number) > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+bool parseComponent(const std::string& field, float& value)
+{
+    double number = 0.0;
+    if (!parseNumber(field, number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return false;
+    value = static_cast<float>(number);
+    return true;
+}
+
+std::string lineReason(int lineNumber, const std::string& what)
+{
+    return "line " + std::to_string(lineNumber) + ": " + what;
+}
+
+} // namespace
+
+bool parseTransferFunction(std::istream& in, std::vector<TFPoint>& points, std::string& reason)
+{
+    static const char* const names[fieldsPerPoint] = {"x", "y", "r", "g", "b", "a"};
+    std::vector<TFPoint> read;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        const std::vector<std::string> fields = splitAtSpaces(line);
+        if (fields.size() < fieldsPerPoint) {
+            reason = lineReason(lineNumber, std::to_string(fields.size()) +
+                                                " fields, a point needs 6 (x y r g b a)");
+            return false;
+        }
+        TFPoint p;
+        float* components[4] = {&p.r, &p.g, &p.b, &p.a};
+        for (size_t k = 0; k < fieldsPerPoint; ++k) {
+            const bool ok = k == 0   ? parseCoordinate(fields[k], p.x)
+                            : k == 1 ? parseCoordinate(fields[k], p.y)
+                                     : parseComponent(fields[k], *components[k - 2]);
+            if (!ok) {
+                reason = lineReason(lineNumber,
+                                    std::string(names[k]) + " '" + fields[k] + "' is not a number");
+                return false;
+            }
+        }
+        if (p.x < 0 || p.x > areaWidth) {
+            reason = lineReason(lineNumber, "x " + std::to_string(p.x) + " lies outside 0 to 350");
+            return false;
+        }
+        p.y = std::clamp(p.y, 0, areaHeight);
+        read.push_back(p);
+    }
+    if (in.bad()) {
+        reason = "read error after line " + std::to_string(lineNumber);
+        return false;
+    }
+    if (read.size() < 2) {
+        reason = "a transfer function needs at least two points, the file holds " +
+                 std::to_string(read.size());
+        return false;
+    }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const TFPoint& p, const TFPoint& q) { return p.x < q.x; });
+    if (read.front().x != 0 || read.back().x != areaWidth) {
+        reason = "the points must run from x 0 to x 350, they run from " +
+                 std::to_string(read.front().x) + " to " + std::to_string(read.back().x);
+        return false;
+    }
+    points = std::move(read);
+    return true;
+}
+
+bool readTransferFunctionFile(const std::string& path, std::vector<TFPoint>& points,
+                              std::string& reason)
+{
+    std::ifstream file(path);
+    if (!file) {
+        reason = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    return parseTransferFunction(file, points, reason);
+}
+
+void formatTransferFunction(std::ostream& out, const std::vector<TFPoint>& points)
+{
+    for (const TFPoint& p : points)
+        out << p.x << ' ' << p.y << ' ' << p.r << ' ' << p.g << ' ' << p.b << ' ' << p.a << '\n';
+}
+
+bool writeTransferFunctionFile(const std::string& path, const std::vector<TFPoint>& points,
+                               std::string& reason)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    formatTransferFunction(text, points);
+    const std::string bytes = text.str();
+
+    // Beside the target, so that the rename stays within one file system.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        reason = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](const char* step) {
+        reason = std::string(step) + ": " + std::strerror(errno);
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    };
+    // mkstemp makes the file private; a saved function gets the usual permissions.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0)
+        return fail("cannot set the permissions of the temporary file");
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("cannot write");
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0)
+        return fail("cannot write");
+    if (close(fd) != 0) {
+        reason = std::string("cannot write: ") + std::strerror(errno);
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = std::string("cannot replace the file: ") + std::strerror(errno);
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Orv
