@@ -395,5 +395,78 @@ TEST_F(TFPanelGuiTest, EachChannelKeepsItsOwnEdits)
     EXPECT_GT(texels[1000 * 4], 0.2f);
 }
 
+TEST_F(TFPanelGuiTest, SavedFunctionLoadsBackIntoAnotherChannelOnly)
+{
+    points().insert(points().begin() + 1, TFPoint{120, 30, 0.5f, 0.25f, 1, 0.8f});
+    const std::string path = files.file("edited.tf");
+    {
+        StreamCapture out(std::cout);
+        std::string message;
+        ASSERT_TRUE(panel->saveTransferFunction(path, message)) << message;
+        EXPECT_EQ(out.text(), "save transfer function: " + path + "\n");
+    }
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "0 150 0 0 0 0\n120 30 0.5 0.25 1 0.8\n350 0 1 1 1 1\n");
+
+    panel->selectChannel(2);
+    {
+        StreamCapture out(std::cout);
+        ASSERT_TRUE(panel->loadTransferFunction(path));
+        EXPECT_EQ(out.text(), "load transfer function: " + path + "\n");
+    }
+    ASSERT_EQ(points().size(), 3u);
+    EXPECT_EQ(points()[1].x, 120);
+    EXPECT_EQ(points()[1].a, 0.8f);
+    // The velocity keeps its edit, channel 1 its default.
+    EXPECT_EQ(frame->dataset->velocity->transferFunction.points.size(), 3u);
+    EXPECT_EQ(frame->dataset->channels[0]->transferFunction.points.size(), 2u);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(TFPanelGuiTest, RefusedLoadKeepsTheFunctionAndSaysWhy)
+{
+    points().insert(points().begin() + 1, TFPoint{120, 30, 0.5f, 0.25f, 1, 0.8f});
+    writeText(files.file("short.tf"), "0 150 0 0 0 0\n175 40 1 0\n350 0 1 1 1 1\n");
+    writeText(files.file("garbage.tf"), "0 150 0 0 0 0\n175 40 1 0 zero 1\n350 0 1 1 1 1\n");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {files.file("missing.tf"), "cannot open: No such file or directory"},
+        {files.file("short.tf"), "line 2: 4 fields, a point needs 6 (x y r g b a)"},
+        {files.file("garbage.tf"), "line 2: b 'zero' is not a number"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        StreamCapture out(std::cout);
+        StreamCapture err(std::cerr);
+        std::string message;
+        EXPECT_FALSE(panel->loadTransferFunction(c.path, message));
+        const std::string line = "load transfer function: " + c.path + ": " + c.reason;
+        EXPECT_EQ(message, line);
+        EXPECT_EQ(err.text(), line + "\n");
+        EXPECT_EQ(log.errors(), std::vector<std::string>{line});
+        EXPECT_EQ(out.text(), "load transfer function: " + c.path + "\n");
+        ASSERT_EQ(points().size(), 3u);
+        EXPECT_EQ(points()[1].x, 120);
+    }
+}
+
+TEST_F(TFPanelGuiTest, FailedSaveIsReportedInOneLine)
+{
+    const std::string path = files.file("no-such-folder/out.tf");
+    StreamCapture err(std::cerr);
+    std::string message;
+    EXPECT_FALSE(panel->saveTransferFunction(path, message));
+    const std::string line =
+        "save transfer function: " + path +
+        ": cannot create a temporary file beside it: No such file or directory";
+    EXPECT_EQ(message, line);
+    EXPECT_EQ(err.text(), line + "\n");
+    EXPECT_EQ(log.errors(), std::vector<std::string>{line});
+}
+
 } // namespace
 } // namespace Orv::Testing

@@ -1,0 +1,229 @@
+// The .tf text format: parsing (with the whole-file check), formatting and the atomic save.
+#include "TestFiles.h"
+
+#include "tf/TFFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Orv::Testing {
+namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool parse(const std::string& text, std::vector<TFPoint>& points, std::string& reason)
+{
+    std::istringstream in(text);
+    return parseTransferFunction(in, points, reason);
+}
+
+void expectPoint(const TFPoint& p, int x, int y, float r, float g, float b, float a)
+{
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    EXPECT_EQ(p.r, r);
+    EXPECT_EQ(p.g, g);
+    EXPECT_EQ(p.b, b);
+    EXPECT_EQ(p.a, a);
+}
+
+TEST(TFFileTest, DefaultFunctionIsWrittenInItsShortestForm)
+{
+    std::ostringstream out;
+    formatTransferFunction(out, {TFPoint{0, 150, 0, 0, 0, 0}, TFPoint{350, 0, 1, 1, 1, 1}});
+    EXPECT_EQ(out.str(), "0 150 0 0 0 0\n350 0 1 1 1 1\n");
+    std::ostringstream third;
+    formatTransferFunction(third, {TFPoint{175, 40, 1.0f / 3.0f, 0, 0, 0.733333f}});
+    EXPECT_EQ(third.str(), "175 40 0.333333 0 0 0.733333\n");
+}
+
+TEST(TFFileTest, ThreeLineExampleLoadsThreePointsInOrder)
+{
+    std::vector<TFPoint> points;
+    std::string reason;
+    ASSERT_TRUE(parse("0 150 0 0 0 0\n175 40 1 0 0 0.733333\n350 0 1 1 1 1\n", points, reason))
+        << reason;
+    ASSERT_EQ(points.size(), 3u);
+    expectPoint(points[0], 0, 150, 0, 0, 0, 0);
+    expectPoint(points[1], 175, 40, 1, 0, 0, 0.733333f);
+    expectPoint(points[2], 350, 0, 1, 1, 1, 1);
+}
+
+TEST(TFFileTest, AcceptedVariations)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<int> xs;
+    };
+    const Case cases[] = {
+        {"seventh field ignored", "0 150 0 0 0 0 junk\n350 0 1 1 1 1 7\n", {0, 350}},
+        {"no line end at the end", "0 150 0 0 0 0\n350 0 1 1 1 1", {0, 350}},
+        {"trailing space", "0 150 0 0 0 0 \n350 0 1 1 1 1 \n", {0, 350}},
+        {"windows line ends", "0 150 0 0 0 0\r\n350 0 1 1 1 1\r\n", {0, 350}},
+        {"empty lines skipped", "\n0 150 0 0 0 0\n\n350 0 1 1 1 1\n\n", {0, 350}},
+        {"fractional x truncated", "0 150 0 0 0 0\n12.7 20 1 0 0 1\n350 0 1 1 1 1\n", {0, 12, 350}},
+        {"out of order sorted", "350 0 1 1 1 1\n100 50 1 0 0 1\n0 150 0 0 0 0\n", {0, 100, 350}},
+    };
+    for (const Case& c : cases) {
+        std::vector<TFPoint> points;
+        std::string reason;
+        ASSERT_TRUE(parse(c.text, points, reason)) << c.name << ": " << reason;
+        std::vector<int> xs;
+        for (const TFPoint& p : points)
+            xs.push_back(p.x);
+        EXPECT_EQ(xs, c.xs) << c.name;
+    }
+}
+
+TEST(TFFileTest, OutOfRangeHeightsAndColoursAreKeptUsable)
+{
+    // A click below the function area used to store y 160 with a negative opacity: the point
+    // comes back on the area's bottom edge, its values as written (the table clamps them).
+    std::vector<TFPoint> points;
+    std::string reason;
+    ASSERT_TRUE(parse("0 160 -0.5 2 0 -0.0666667\n350 -4 1 1 1 1\n", points, reason)) << reason;
+    expectPoint(points[0], 0, 150, -0.5f, 2.0f, 0, -0.0666667f);
+    EXPECT_EQ(points[1].y, 0);
+}
+
+TEST(TFFileTest, RefusedFilesNameTheLineAndLeaveThePointsAlone)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"short line", "0 150 0 0 0 0\n175 40 1 0\n350 0 1 1 1 1\n",
+         "line 2: 4 fields, a point needs 6 (x y r g b a)"},
+        {"garbage field", "0 150 0 0 0 0\n350 0 1 abc 1 1\n", "line 2: g 'abc' is not a number"},
+        {"number with trailing text", "0 150 0 0 0 0.5x\n350 0 1 1 1 1\n",
+         "line 1: a '0.5x' is not a number"},
+        {"two adjacent spaces", "0  150 0 0 0 0\n350 0 1 1 1 1\n", "line 1: y '' is not a number"},
+        {"comma decimal", "0 150 0 0 0 0\n350 0 1 0,5 1 1\n", "line 2: g '0,5' is not a number"},
+        {"x beyond the area", "0 150 0 0 0 0\n400 0 1 1 1 1\n",
+         "line 2: x 400 lies outside 0 to 350"},
+        {"one point", "0 150 0 0 0 0\n",
+         "a transfer function needs at least two points, the file holds 1"},
+        {"empty file", "", "a transfer function needs at least two points, the file holds 0"},
+        {"not reaching 350", "0 150 0 0 0 0\n300 0 1 1 1 1\n",
+         "the points must run from x 0 to x 350, they run from 0 to 300"},
+        {"not starting at 0", "10 150 0 0 0 0\n350 0 1 1 1 1\n",
+         "the points must run from x 0 to x 350, they run from 10 to 350"},
+        {"binary", "\x89PNG\r\n\x1a\n", "line 1: 1 fields, a point needs 6 (x y r g b a)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<TFPoint> points = {TFPoint{0, 1, 2, 3, 4, 5}};
+        std::string reason;
+        EXPECT_FALSE(parse(c.text, points, reason)) << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
+        ASSERT_EQ(points.size(), 1u) << c.name;
+        EXPECT_EQ(points[0].y, 1) << c.name;
+    }
+}
+
+TEST(TFFileTest, SaveReplacesTheFileWholeAndLoadsBack)
+{
+    TempDir dir;
+    const std::string path = dir.file("ramp.tf");
+    writeText(path, "old contents that are much longer than the new ones\n");
+    const std::vector<TFPoint> points = {TFPoint{0, 150, 0, 0, 0, 0},
+                                         TFPoint{120, 30, 128 / 255.0f, 0.25f, 1, 0.8f},
+                                         TFPoint{350, 0, 1, 1, 1, 1}};
+    std::string reason;
+    ASSERT_TRUE(writeTransferFunctionFile(path, points, reason)) << reason;
+    EXPECT_EQ(readText(path), "0 150 0 0 0 0\n120 30 0.501961 0.25 1 0.8\n350 0 1 1 1 1\n");
+    std::vector<TFPoint> back;
+    ASSERT_TRUE(readTransferFunctionFile(path, back, reason)) << reason;
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_NEAR(back[1].r, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(back[1].a, 0.8f);
+    // No temporary file is left beside it; the file gets the usual permissions.
+    EXPECT_EQ(std::system(("test $(ls -A " + dir.path() + " | wc -l) = 1").c_str()), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IRGRP, 0u);
+}
+
+// Saves as an ordinary user: as root (CI containers) the save runs in a child process that has
+// given up its rights first, since root may write into read-only folders.
+bool saveAsUser(const std::string& path, const std::vector<TFPoint>& points, std::string& reason)
+{
+    if (geteuid() != 0)
+        return writeTransferFunctionFile(path, points, reason);
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string childReason;
+        const bool saved = setgid(65534) == 0 && setuid(65534) == 0 &&
+                           writeTransferFunctionFile(path, points, childReason);
+        const ssize_t written = write(channel[1], childReason.data(), childReason.size());
+        _exit(saved || written < 0 ? 0 : 1);
+    }
+    close(channel[1]);
+    char buffer[512];
+    ssize_t n = 0;
+    reason.clear();
+    while ((n = read(channel[0], buffer, sizeof buffer)) > 0)
+        reason.append(buffer, static_cast<size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(TFFileTest, SaveIntoAReadOnlyFolderReportsAndLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("kept.tf");
+    writeText(path, "0 150 0 0 0 0\n350 0 1 1 1 1\n");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    std::string reason;
+    EXPECT_FALSE(saveAsUser(path, {TFPoint{0, 0, 1, 0, 0, 1}}, reason));
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(reason, "cannot create a temporary file beside it: Permission denied");
+    EXPECT_EQ(readText(path), "0 150 0 0 0 0\n350 0 1 1 1 1\n");
+}
+
+TEST(TFFileTest, FailedReplaceRemovesTheTemporaryFile)
+{
+    // The target is a folder with contents: the rename over it fails.
+    TempDir dir;
+    const std::string path = dir.file("folder.tf");
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    writeText(path + "/inside", "x");
+    std::string reason;
+    EXPECT_FALSE(writeTransferFunctionFile(path, {TFPoint{0, 0, 1, 0, 0, 1}}, reason));
+    EXPECT_EQ(reason, "cannot replace the file: Is a directory");
+    EXPECT_EQ(readText(path + "/inside"), "x");
+    EXPECT_EQ(std::system(("test $(ls -A " + dir.path() + " | wc -l) = 1").c_str()), 0);
+}
+
+TEST(TFFileTest, MissingFileAndMissingFolderAreReported)
+{
+    TempDir dir;
+    std::vector<TFPoint> points;
+    std::string reason;
+    EXPECT_FALSE(readTransferFunctionFile(dir.file("absent.tf"), points, reason));
+    EXPECT_EQ(reason, "cannot open: No such file or directory");
+    EXPECT_FALSE(writeTransferFunctionFile(dir.file("no/such/folder.tf"), {}, reason));
+    EXPECT_EQ(reason, "cannot create a temporary file beside it: No such file or directory");
+}
+
+} // namespace
+} // namespace Orv::Testing
