@@ -1,4 +1,5 @@
 // orvanel-batch info, run as a separate program on a dataset written by the test.
+#include "BatchRun.h"
 #include "FlowTestData.h"
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
@@ -9,31 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace Orv::Testing {
 namespace {
-
-struct BatchRun {
-    std::string out;
-    int status;
-};
-
-BatchRun runBatch(const std::string& arguments)
-{
-    const std::string command = std::string(ORVANEL_BINARY_DIR) + "/orvanel-batch " + arguments + " 2>/dev/null";
-    BatchRun run{"", -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class BatchInfoTest : public HeadlessGLTest {
 protected:

@@ -1,0 +1,42 @@
+// Runs orvanel-batch as a separate program (the binary built beside the tests) and collects
+// what it prints and its exit status. Header-only: ORVANEL_BINARY_DIR is set per test binary.
+#pragma once
+
+#include "TestFiles.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace Orv::Testing {
+
+struct BatchRun {
+    std::string out;
+    std::string err;
+    int status = -1; // the exit status, -1 when the program did not exit normally
+};
+
+inline BatchRun runBatch(const std::string& arguments)
+{
+    TempDir dir;
+    const std::string errPath = dir.file("stderr");
+    const std::string command =
+        std::string(ORVANEL_BINARY_DIR) + "/orvanel-batch " + arguments + " 2>" + errPath;
+    BatchRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errPath);
+    run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    return run;
+}
+
+} // namespace Orv::Testing
