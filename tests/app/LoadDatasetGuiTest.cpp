@@ -1,5 +1,6 @@
 #include "render/OpenGL.h"
 
+#include "AnsweringFrame.h"
 #include "GuiTestHelpers.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
@@ -25,24 +26,6 @@
 
 namespace Orv::Testing {
 namespace {
-
-// The main window with its file dialog answered by the test.
-class AnsweringFrame : public MainFrameEvt {
-public:
-    AnsweringFrame() : MainFrameEvt("Orvanel", wxSize(1024, 768)) {}
-
-    bool chooseFile(const FileDialogRequest& request, std::string& path) override
-    {
-        requests.push_back(request);
-        if (answer.empty())
-            return false;
-        path = answer;
-        return true;
-    }
-
-    std::string answer;  // empty: the dialog is cancelled
-    std::vector<FileDialogRequest> requests;
-};
 
 // A 64 × 32 point grid over x 0..2, y 0..1 (extent ratio 2) with a smooth velocity and two
 // scalar channels.

@@ -3,6 +3,7 @@
 // panel's menu hook.
 #include "render/OpenGL.h"
 
+#include "AnsweringFrame.h"
 #include "GuiTestHelpers.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
@@ -17,37 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
 namespace Orv::Testing {
 namespace {
-
-class AnsweringFrame : public MainFrameEvt {
-public:
-    AnsweringFrame() : MainFrameEvt("Orvanel", wxSize(1024, 768)) {}
-
-    bool chooseFile(const FileDialogRequest&, std::string& path) override
-    {
-        path = fileAnswer;
-        return !fileAnswer.empty();
-    }
-    bool chooseColour(wxColour& colour) override
-    {
-        ++colourRequests;
-        if (colourAnswers.empty())
-            return false;
-        colour = colourAnswers.front();
-        colourAnswers.pop_front();
-        return true;
-    }
-
-    std::string fileAnswer;
-    std::deque<wxColour> colourAnswers; // empty: the dialog is cancelled
-    int colourRequests = 0;
-};
 
 // A 32 × 16 grid over x 0..2, y 0..1 whose velocity magnitude grows with x (1 + x), with two
 // scalar channels.
@@ -70,7 +46,7 @@ protected:
         frame->disableSettings();
         frame->Show(true);
         ASSERT_TRUE(pumpUntil([this] { return frame->canvas->initialized; }));
-        frame->fileAnswer = files.file("ramp.gri");
+        frame->answer = files.file("ramp.gri");
         wxCommandEvent load(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
         load.SetEventObject(frame);
         {

@@ -1,0 +1,44 @@
+// The main window with its modal dialogs answered by the test: the file dialog gets the path
+// in fileAnswer (empty: cancelled), the colour dialog the next colour of colourAnswers (none
+// left: cancelled). Every file request is kept so a test can check message, wildcard, style
+// and folder.
+#pragma once
+
+#include "app/MainFrameEvt.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace Orv::Testing {
+
+class AnsweringFrame : public MainFrameEvt {
+public:
+    AnsweringFrame() : MainFrameEvt("Orvanel", wxSize(1024, 768)) {}
+
+    bool chooseFile(const FileDialogRequest& request, std::string& path) override
+    {
+        requests.push_back(request);
+        if (answer.empty())
+            return false;
+        path = answer;
+        return true;
+    }
+
+    bool chooseColour(wxColour& colour) override
+    {
+        ++colourRequests;
+        if (colourAnswers.empty())
+            return false;
+        colour = colourAnswers.front();
+        colourAnswers.pop_front();
+        return true;
+    }
+
+    std::string answer; // the file dialog's path; empty: the dialog is cancelled
+    std::vector<FileDialogRequest> requests;
+    std::deque<wxColour> colourAnswers;
+    int colourRequests = 0;
+};
+
+} // namespace Orv::Testing
