@@ -124,7 +124,7 @@ void appendOffGrid(Streamline& line, const Point3& point, float dir)
 void traceSpaced(Streamline& line, const Point3& seed, float dir)
 {
     const float h = line.set->stepSize;
-    const float dtest = line.set->dtest;
+    const float dtest = line.set->placementDtest();
     const DistanceBound bound(spacingBound(dtest));
     SampleGrid& grid = *line.grid;
 

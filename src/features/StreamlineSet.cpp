@@ -27,6 +27,11 @@ void StreamlineSet::rebuildSampleGrid()
     sampleGrid->rebuild(flowData->grid->rasterWidth, flowData->grid->rasterHeight, dsep);
 }
 
+float StreamlineSet::placementDtest() const
+{
+    return dtest >= minimumDtest && std::isfinite(dtest) ? dtest : minimumDtest;
+}
+
 void StreamlineSet::setSeparation(float d)
 {
     dsep = d > 1.0f ? d : 1.0f;

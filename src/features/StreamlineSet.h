@@ -16,6 +16,10 @@
 //
 // Deviation: with a step size that is not positive (the step slider reaches 0) no line could
 // advance and every budget would be a division by zero, so placement yields no lines.
+// Deviation: placement and tapering use dtest with a floor of 1 raster cell, like dsep. With
+// dtest near 0 (the Distance or Separation slider at 0) no line would ever stop near another:
+// each would run its whole step budget through 1 × 1 cells, and the placement would take
+// minutes. A non-finite dtest counts as the floor as well.
 #pragma once
 
 #include "features/SampleGrid.h"
@@ -43,6 +47,9 @@ public:
     void computeStreamlines();
     // rebuild(rasterWidth, rasterHeight, dsep) of the sample grid.
     void rebuildSampleGrid();
+    // The dtest the lines are placed and tapered with: dtest, at least minimumDtest.
+    float placementDtest() const;
+    static constexpr float minimumDtest = 1.0f;
 
     // Draws every line at lineWidth, or with tapering along its profile, in `color`. Needs a
     // current GL context with the canvas's world set up; leaves the modelview matrix as found.
@@ -60,7 +67,7 @@ public:
     float stepSize = 1.0f;     // raster cells
     // Spacing in raster cells; change dsep through setSeparation, then recompute.
     float dsep = 12.5f;
-    float dtest = 10.0f;
+    float dtest = 10.0f;       // as set; placement uses placementDtest()
     float dtestFactor = 0.8f;  // dtest / dsep as the "Distance (dtest)" slider sets it
     // Drawing only: take effect on the next repaint.
     float lineWidth = 2.0f;    // pixels

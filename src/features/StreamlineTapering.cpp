@@ -75,7 +75,7 @@ float rampStep(float last, float& inc, std::size_t n)
 
 void computeTapering(Streamline& line)
 {
-    const float dtest = line.set->dtest;
+    const float dtest = line.set->placementDtest();
     const SampleGrid& grid = *line.grid;
     const PointList& points = line.points;
     const std::size_t n = points.size();

@@ -2,12 +2,22 @@
 
 #include "flow/FlowData.h"
 
+#include "flow/GridFileHeader.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace Orv {
 
@@ -17,11 +27,37 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 
 namespace {
 
-// Everything up to the last "." (anywhere in the path); a path without "." is its own base.
+// Everything up to the last "." of the file name; a name without "." is its own base. A dot in
+// a folder name ("v1.2/ds") is not an extension.
 std::string basePath(const std::string& path)
 {
     const size_t dot = path.rfind('.');
-    return dot == std::string::npos ? path : path.substr(0, dot);
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path;
+    return path.substr(0, dot);
+}
+
+// Opening a FIFO blocks until a writer comes and a folder or a device reports a size that has
+// nothing to do with what can be read: only regular files (or links to them) are datasets.
+bool isRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// Physical memory, or less when the process's address space is limited.
+uint64_t usableMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    uint64_t bytes = pages > 0 && pageSize > 0
+                         ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+                         : std::numeric_limits<uint64_t>::max();
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        bytes = std::min<uint64_t>(bytes, limit.rlim_cur);
+    return bytes;
 }
 
 // Bytes left from the current position to the end of the file.
@@ -36,16 +72,46 @@ uint64_t remainingBytes(std::ifstream& file)
     return static_cast<uint64_t>(end - here);
 }
 
-void gridFileError(const std::string& reason)
-{
-    std::cerr << "+ Error reading grid file: " << reason << std::endl << std::endl;
-}
-
 }  // namespace
+
+uint64_t FlowData::estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels, int resolution)
+{
+    // The raster is at most resolution × resolution texels; per texel the grid keeps four
+    // corner indices and four weights, the velocity three resampled components, its vectors
+    // and an RGBA16F texture, each channel a float raster and an RGBA16F texture. Per point:
+    // the record, the data file's values and each channel's copy of its own. Each transfer
+    // function holds a 4096-entry RGBA float table and its half-float texture.
+    const uint64_t texels = static_cast<uint64_t>(resolution) * static_cast<uint64_t>(resolution);
+    const uint64_t transferFunction = 4096 * (16 + 8);
+    const uint64_t fixed =
+        texels * (32 + 12 + 12 + 8) + pointCount * (12 + 3 * 4) + transferFunction;
+    const uint64_t perChannel = texels * (4 + 8) + pointCount * (4 + 4) + transferFunction;
+    return fixed + numChannels * perChannel;
+}
 
 FlowData::FlowData(const std::string& path)
 {
-    loaded = load(path);
+    // Allocation failures are the one exception the loader can meet. Caught here, the object
+    // is complete and its destructor frees whatever was built before.
+    try {
+        loaded = load(path);
+    } catch (const std::bad_alloc&) {
+        fail("+ Error loading dataset: out of memory");
+        loaded = false;
+    } catch (const std::length_error&) {
+        fail("+ Error loading dataset: out of memory");
+        loaded = false;
+    }
+}
+
+void FlowData::fail(const std::string& message, bool blankLine, const std::string& reason)
+{
+    std::cerr << message << std::endl;
+    if (blankLine)
+        std::cerr << std::endl;
+    error = message.rfind("+ ", 0) == 0 ? message.substr(2) : message;
+    if (!reason.empty())
+        error += " (" + reason + ")";
 }
 
 FlowData::~FlowData()
@@ -63,41 +129,61 @@ bool FlowData::load(const std::string& path)
     const std::string gridPath = base + ".gri";
     std::cout << "- Loading grid file '" << gridPath << "' ... " << std::endl;
 
+    if (std::filesystem::exists(gridPath) && !isRegularFile(gridPath)) {
+        fail("+ Error loading grid file:" + gridPath + " (not a regular file)", true);
+        return false;
+    }
     std::ifstream gridFile(gridPath, std::ios::binary);
     if (!gridFile) {
-        std::cerr << "+ Error loading grid file:" << gridPath << std::endl << std::endl;
+        fail("+ Error loading grid file:" + gridPath, true, std::strerror(errno));
         return false;
     }
 
-    // The header text ends at its first NUL or after 40 bytes. Its parse result is not
-    // checked: fields after the first mismatch keep 0, so a header without the magic word
-    // leaves dimZ at 0 and is refused below.
-    char header[41] = {};
-    gridFile.read(header, 40);
+    // The header text ends at its first NUL or after 40 bytes. Fields after the first mismatch
+    // keep 0, so a header without the magic word leaves dimZ at 0 and is refused below.
+    char headerText[GridFileHeader::size + 1] = {};
+    gridFile.read(headerText, GridFileHeader::size);
     gridFile.clear();
-    std::sscanf(header, "SN4DB %d %d %d %d %d %f", &dimX, &dimY, &dimZ, &numChannels, &headerValue5,
-                &headerValue6);
+    GridFileHeader header;
+    std::string headerError;
+    const bool headerRead = header.parse(headerText, headerError);
+    dimX = header.dimX;
+    dimY = header.dimY;
+    dimZ = header.dimZ;
+    numChannels = header.numChannels;
+    headerValue5 = header.headerValue5;
+    headerValue6 = header.headerValue6;
+    if (!headerRead) {
+        fail("+ Error reading grid file: " + headerError, true);
+        return false;
+    }
 
     if (dimZ != 1) {
-        std::cerr << "Error reading grid file. Only 2D flow datasets are allowed" << std::endl;
+        fail("Error reading grid file. Only 2D flow datasets are allowed");
         return false;
     }
     // Headers that would make the sizes below meaningless are refused before anything is
     // allocated.
     if (dimX < 2 || dimY < 2) {
-        gridFileError("a grid needs at least 2 points along x and along y, the header gives " +
-                      std::to_string(dimX) + " x " + std::to_string(dimY));
+        fail("+ Error reading grid file: a grid needs at least 2 points along x and along y, the "
+             "header gives " +
+                 std::to_string(dimX) + " x " + std::to_string(dimY),
+             true);
         return false;
     }
     if (numChannels < 0 || numChannels > std::numeric_limits<int32_t>::max() - 3) {
-        gridFileError("the header gives " + std::to_string(numChannels) + " channels");
+        fail("+ Error reading grid file: the header gives " + std::to_string(numChannels) +
+                 " channels",
+             true);
         return false;
     }
     const int valuesPerPoint = numChannels + 3;
     const uint64_t pointCount = static_cast<uint64_t>(dimX) * static_cast<uint64_t>(dimY);
     if (pointCount > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-        gridFileError("the header gives more grid points than can be addressed (" +
-                      std::to_string(dimX) + " x " + std::to_string(dimY) + ")");
+        fail("+ Error reading grid file: the header gives more grid points than can be "
+             "addressed (" +
+                 std::to_string(dimX) + " x " + std::to_string(dimY) + ")",
+             true);
         return false;
     }
 
@@ -105,42 +191,60 @@ bool FlowData::load(const std::string& path)
     // must not cause a huge allocation.
     const uint64_t gridBytes = pointCount * sizeof(Point3);
     if (remainingBytes(gridFile) < gridBytes) {
-        std::cerr << "+ Error reading grid file." << std::endl << std::endl;
+        fail("+ Error reading grid file.", true);
+        return false;
+    }
+    // What the load needs grows with the channel count, not with the file size: a small file
+    // may ask for more memory than the machine has.
+    const uint64_t needed =
+        estimatedLoadBytes(pointCount, static_cast<uint64_t>(numChannels), rasterResolution);
+    const uint64_t usable = usableMemoryBytes();
+    if (needed > usable) {
+        const uint64_t mb = 1024 * 1024;
+        fail("+ Error reading grid file: loading " + std::to_string(numChannels) + " channels of " +
+                 std::to_string(dimX) + " x " + std::to_string(dimY) + " points would need about " +
+                 std::to_string((needed + mb - 1) / mb) + " MB of memory, the machine has " +
+                 std::to_string(usable / mb) + " MB",
+             true);
         return false;
     }
     std::vector<Point3> points(pointCount);
     gridFile.read(reinterpret_cast<char*>(points.data()), static_cast<std::streamsize>(gridBytes));
     if (static_cast<uint64_t>(gridFile.gcount()) < gridBytes) {
-        std::cerr << "+ Error reading grid file." << std::endl << std::endl;
+        fail("+ Error reading grid file.", true);
         return false;
     }
     gridFile.close();
 
     const std::string geometryError = FlowGrid::geometryError(points, dimX, dimY, rasterResolution);
     if (!geometryError.empty()) {
-        gridFileError(geometryError);
+        fail("+ Error reading grid file: " + geometryError, true);
         return false;
     }
     grid = new FlowGrid(std::move(points), dimX, dimY, rasterResolution);
 
     const std::string datPath = base + ".dat";
     std::cout << "- Loading grid file '" << datPath << "' ... " << std::endl;
+    if (std::filesystem::exists(datPath) && !isRegularFile(datPath)) {
+        fail("+ Error loading dat file:" + datPath + " (not a regular file)", true);
+        return false;
+    }
     std::ifstream datFile(datPath, std::ios::binary);
     if (!datFile) {
-        std::cerr << "+ Error loading dat file:" << datPath << std::endl << std::endl;
+        fail("+ Error loading dat file:" + datPath, true, std::strerror(errno));
         return false;
     }
     const uint64_t valueCount = pointCount * static_cast<uint64_t>(valuesPerPoint);
     const uint64_t datBytes = valueCount * sizeof(float);  // below 2^64: both factors < 2^31
     if (remainingBytes(datFile) < datBytes) {
-        std::cerr << "+ Error reading dat file:" << datPath << std::endl << std::endl;
+        fail("+ Error reading dat file:" + datPath, true);
         return false;
     }
     // Left uninitialised: the read fills it completely or the load stops.
     std::unique_ptr<float[]> data(new float[valueCount]);
     datFile.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(datBytes));
     if (static_cast<uint64_t>(datFile.gcount()) < datBytes) {
-        std::cerr << "+ Error reading dat file:" << datPath << std::endl << std::endl;
+        fail("+ Error reading dat file:" + datPath, true);
         return false;
     }
     datFile.close();
@@ -175,6 +279,7 @@ bool FlowData::load(const std::string& path)
     }
     data.reset();
 
+    channels.reserve(numChannels);  // push_back below cannot fail and lose a channel
     for (int k = 3; k < valuesPerPoint; ++k) {
         std::cout << "Preprocess channel: " << k;
         channels.push_back(new ChannelData(*grid, std::move(channelValues[k - 3])));

@@ -14,9 +14,9 @@ namespace Orv {
 
 class FlowData {
 public:
-    // Loads <base>.gri and <base>.dat (base: path up to its last "."); progress lines go to
-    // standard output, errors to standard error. Needs a current GL context. Check `loaded`:
-    // a dataset that failed is only to be destroyed.
+    // Loads <base>.gri and <base>.dat (base: path up to the last "." of its file name);
+    // progress lines go to standard output, errors to standard error. Needs a current GL
+    // context. Never throws. Check `loaded`: a dataset that failed is only to be destroyed.
     explicit FlowData(const std::string& path);
     ~FlowData();
     FlowData(const FlowData&) = delete;
@@ -33,9 +33,20 @@ public:
     int32_t rasterResolution = 512;
     std::vector<ChannelData*> channels;  // owned, in file order
     bool loaded = false;
+    // Why the load failed, in one line for the user: the error line without its "+ ", and the
+    // system's reason where a file could not be opened. Empty after a successful load.
+    std::string error;
+
+    // An upper bound of the memory a load takes for a header's sizes, with a raster of at most
+    // resolution × resolution texels: grid tables, velocity, channels, textures and transfer
+    // functions. The loader refuses a header whose load would not fit in the machine.
+    static uint64_t estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels, int resolution);
 
 private:
     bool load(const std::string& path);
+    // Prints an error line (and a blank line after it when asked) and keeps it in `error`,
+    // with the system's reason when there is one.
+    void fail(const std::string& message, bool blankLine = false, const std::string& reason = {});
 };
 
 }  // namespace Orv

@@ -75,7 +75,25 @@ std::string FlowGrid::geometryError(const std::vector<Point3>& points, int dimX,
         return "the grid is too elongated for a raster of " + std::to_string(resolution) +
                " texels (it would be " + std::to_string(size.width) + " x " +
                std::to_string(size.height) + ")";
+    if (storageOrder(points) == StorageOrder::Neither)
+        return "the first two points share neither their x nor their y (" +
+               std::to_string(points[0].x) + ", " + std::to_string(points[0].y) + " and " +
+               std::to_string(points[1].x) + ", " + std::to_string(points[1].y) +
+               "), so the points are stored neither x-fastest nor y-fastest";
     return {};
+}
+
+FlowGrid::StorageOrder FlowGrid::storageOrder(const std::vector<Point3>& points)
+{
+    // Points 0 and 1 are (0, 0) and (1, 0) in an x-fastest file, (0, 0) and (0, 1) in a
+    // y-fastest one: the coordinate that changes between them tells the order.
+    const Point3& a = points[0];
+    const Point3& b = points[1];
+    if (a.y == b.y && a.x != b.x)
+        return StorageOrder::XFastest;
+    if (a.x == b.x && a.y != b.y)
+        return StorageOrder::YFastest;
+    return StorageOrder::Neither;
 }
 
 FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resolution)
@@ -83,6 +101,8 @@ FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resol
 {
     // Only the points of the grid count; bytes after them in the file are not part of it.
     points.resize(static_cast<size_t>(dimX) * static_cast<size_t>(dimY));
+    // Told from the file's own coordinates: reversing y may round two close values together.
+    flipped = storageOrder(points) == StorageOrder::YFastest;
     const float lastY = points.back().y;
     for (Point3& p : points)
         p.y = lastY - p.y;
@@ -97,10 +117,6 @@ FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resol
     rasterWidth = size.width;
     rasterHeight = size.height;
 
-    // In an x-fastest file point dimX − 1 ends the first row, at the top; in a y-fastest file
-    // it lies below the middle once its column is past the middle row.
-    const float ySum = lastPoint.y + firstPoint.y;
-    flipped = points[dimX - 1].y < static_cast<double>(ySum) * 0.5;
     if (flipped)
         std::cout << "is flipped" << std::endl;
 

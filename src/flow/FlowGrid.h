@@ -24,13 +24,19 @@ namespace Orv {
 class FlowGrid {
 public:
     // Why a grid cannot be built from these points (dimensions below 2, too few points, zero or
-    // non-finite extent, a raster side below 2 texels); empty when it can.
+    // non-finite extent, a raster side below 2 texels, a storage order that is neither x- nor
+    // y-fastest); empty when it can.
     static std::string geometryError(const std::vector<Point3>& points, int dimX, int dimY,
                                      int resolution);
 
     // Requires geometryError(...) to be empty. Prints its progress lines on standard output.
     // Takes the points by value so a loader can hand its buffer over without a copy.
     FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resolution);
+
+    enum class StorageOrder { XFastest, YFastest, Neither };
+    // The order of file points (at least two): x-fastest when the first two share their y,
+    // y-fastest when they share their x.
+    static StorageOrder storageOrder(const std::vector<Point3>& points);
 
     // Storage index of grid point (i, j).
     uint32_t pointIndex(int i, int j) const

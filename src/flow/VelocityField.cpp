@@ -96,7 +96,10 @@ Point3 VelocityField::sampleVelocity(const Point3& p) const
 Point3 VelocityField::sampleDirection(const Point3& p) const
 {
     const Point3 v = sampleVelocity(p);
-    if (!(static_cast<double>(length(v)) > 0.01))
+    // A non-finite velocity (an infinite or NaN value in the data file) is no flow: dividing
+    // it by its length would give NaN positions.
+    const float magnitude = length(v);
+    if (!(static_cast<double>(magnitude) > 0.01) || !std::isfinite(magnitude))
         return {};
     const float yy = v.y * v.y;
     const float zz = v.z * v.z;

@@ -24,7 +24,7 @@ public:
     // 0 ≤ p.x ≤ rasterWidth − 1 and 0 ≤ p.y ≤ rasterHeight − 1; on the last column or row no
     // texel beyond is read.
     Point3 sampleVelocity(const Point3& p) const;
-    // Unit velocity at p, or (0, 0, 0) where the velocity is not longer than 0.01.
+    // Unit velocity at p, or (0, 0, 0) where the velocity is not longer than 0.01 or not finite.
     Point3 sampleDirection(const Point3& p) const;
 
     const FlowGrid* grid;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,23 +70,80 @@ TEST_F(StreamlinePlacementTest, DefaultsAndGridOnA512By256Raster)
     EXPECT_EQ(recentWindowCapacity(0.4f, 1.0f), 0);
 }
 
-TEST_F(StreamlinePlacementTest, SeparationHasAFloorWhileDtestUsesTheGivenValue)
+TEST_F(StreamlinePlacementTest, SeparationAndPlacementDtestHaveAFloor)
 {
     makeField(4.0f, 2.0f, Testing::uniformFlow(1.0f, 0.0f));
     struct Case {
         float d;
         float dsep;
         float dtest;
+        float placementDtest;
         int columns;
     };
-    for (const Case& c : {Case{25.0f, 25.0f, 25.0f * 0.8f, 21}, Case{3.0f, 3.0f, 3.0f * 0.8f, 171},
-                          Case{0.75f, 1.0f, 0.75f * 0.8f, 513}, Case{0.0f, 1.0f, 0.0f, 513}}) {
+    const float nan = std::nanf("");
+    for (const Case& c :
+         {Case{25.0f, 25.0f, 25.0f * 0.8f, 25.0f * 0.8f, 21},
+          Case{3.0f, 3.0f, 3.0f * 0.8f, 3.0f * 0.8f, 171}, Case{1.25f, 1.25f, 1.0f, 1.0f, 410},
+          Case{0.75f, 1.0f, 0.75f * 0.8f, 1.0f, 513}, Case{0.0f, 1.0f, 0.0f, 1.0f, 513},
+          Case{nan, 1.0f, nan, 1.0f, 513}}) {
         set->setSeparation(c.d);
         EXPECT_EQ(set->dsep, c.dsep) << c.d;
-        EXPECT_EQ(set->dtest, c.dtest) << c.d;
+        if (std::isnan(c.dtest))
+            EXPECT_TRUE(std::isnan(set->dtest));
+        else
+            EXPECT_EQ(set->dtest, c.dtest) << c.d;
+        EXPECT_EQ(set->placementDtest(), c.placementDtest) << c.d;
         EXPECT_EQ(set->sampleGrid->cellSize, c.dsep) << c.d;
         EXPECT_EQ(set->sampleGrid->columns, c.columns) << c.d;
     }
+}
+
+TEST_F(StreamlinePlacementTest, DtestBelowOneIsPlacedAsDtestOne)
+{
+    // The Separation or Distance slider at 0 gives dtest 0: lines never stopped near each other
+    // and the placement ran for minutes. Now it is the placement of dtest 1.
+    makeField(4.0f, 2.0f, Testing::vortex(200.0f, 110.0f));
+    set->stepSize = 0.5f;
+    set->setSeparation(0.0f);
+    place();
+    const std::vector<Streamline*> zero = std::move(set->lines);
+    set->lines.clear();
+    set->dtest = 1.0f;
+    place();
+    ASSERT_EQ(set->lines.size(), zero.size());
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < zero.size(); ++i) {
+        ASSERT_EQ(set->lines[i]->points.size(), zero[i]->points.size());
+        for (std::size_t k = 0; k < zero[i]->points.size(); ++k) {
+            ASSERT_EQ(set->lines[i]->points[k].x, zero[i]->points[k].x);
+            ASSERT_EQ(set->lines[i]->points[k].y, zero[i]->points[k].y);
+        }
+        EXPECT_EQ(set->lines[i]->taperWidths, zero[i]->taperWidths);
+        points += zero[i]->points.size();
+        delete zero[i];
+    }
+    // Lines stop near each other: about one point per raster cell (and step), not a whole
+    // budget of 1024 steps per direction for every line.
+    EXPECT_LT(points, 4u * 512u * 256u);
+}
+
+TEST_F(StreamlinePlacementTest, InfiniteVelocityStopsLinesWithoutNaNPoints)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const Testing::VelocityFunction swirl = Testing::vortex(200.0f, 110.0f);
+    makeField(4.0f, 2.0f, [&](float x, float y) {
+        return x == 230.0f && y == 110.0f ? Point3{inf, inf, 0.0f} : swirl(x, y);
+    });
+    place();
+    std::size_t points = 0;
+    for (const Streamline* line : set->lines) {
+        for (const Point3& p : line->points) {
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
+            ++points;
+        }
+    }
+    EXPECT_GT(set->lines.size(), 10u);
+    EXPECT_GT(points, 1000u);
 }
 
 TEST_F(StreamlinePlacementTest, SpacingTestsKeepTheirMarginsAndTheWindow)

@@ -78,7 +78,14 @@ TEST_F(BatchInfoTest, FailedLoadExitsNonZero)
     const BatchRun run = runBatch("info --json " + base + ".gri");
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(runBatch("info " + dir.file("missing.gri")).status, 0);
+    const BatchRun missing = runBatch("info " + dir.file("missing.gri"));
+    EXPECT_NE(missing.status, 0);
+    // The reason comes with the failure, not only the path.
+    EXPECT_NE(missing.err.find("could not load '" + dir.file("missing.gri") +
+                               "': Error loading grid file:" + dir.file("missing.gri") +
+                               " (No such file or directory)"),
+              std::string::npos)
+        << missing.err;
 }
 
 }  // namespace

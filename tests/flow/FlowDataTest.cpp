@@ -5,8 +5,11 @@
 
 #include "flow/FlowData.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -197,22 +200,33 @@ TEST_F(FlowDataTest, RefusesBadFilesWithTheirMessages)
         {"record missing", [&] { truncate(gri, 1); }, "+ Error reading grid file.\n\n", false},
         {"huge promise", [&] { setHeader(base, "SN4DB 40000 40000 1 2 0 0.0"); },
          "+ Error reading grid file.\n\n", false},
-        {"dat float missing", [&] { truncate(dat, 4); }, "+ Error reading dat file:" + dat + "\n\n", true},
-        {"dat missing", [&] { std::remove(dat.c_str()); }, "+ Error loading dat file:" + dat + "\n\n", true},
-        {"grid missing", [&] { std::remove(gri.c_str()); }, "+ Error loading grid file:" + gri + "\n\n", false},
+        {"dat float missing", [&] { truncate(dat, 4); }, "+ Error reading dat file:" + dat + "\n\n",
+         true},
+        {"dat missing", [&] { std::remove(dat.c_str()); },
+         "+ Error loading dat file:" + dat + "\n\n", true},
+        {"grid missing", [&] { std::remove(gri.c_str()); },
+         "+ Error loading grid file:" + gri + "\n\n", false},
         {"dimX 1", [&] { setHeader(base, "SN4DB 1 4 1 2 0 0.0"); },
-         gridError + "a grid needs at least 2 points along x and along y, the header gives 1 x 4\n\n", false},
+         gridError +
+             "a grid needs at least 2 points along x and along y, the header gives 1 x 4\n\n",
+         false},
         {"dimY 0", [&] { setHeader(base, "SN4DB 5 0 1 2 0 0.0"); },
-         gridError + "a grid needs at least 2 points along x and along y, the header gives 5 x 0\n\n", false},
+         gridError +
+             "a grid needs at least 2 points along x and along y, the header gives 5 x 0\n\n",
+         false},
         {"negative dims", [&] { setHeader(base, "SN4DB -5 -4 1 2 0 0.0"); },
-         gridError + "a grid needs at least 2 points along x and along y, the header gives -5 x -4\n\n", false},
+         gridError +
+             "a grid needs at least 2 points along x and along y, the header gives -5 x -4\n\n",
+         false},
         {"negative channels", [&] { setHeader(base, "SN4DB 5 4 1 -3 0 0.0"); },
          gridError + "the header gives -3 channels\n\n", false},
         {"too many channels", [&] { setHeader(base, "SN4DB 5 4 1 2147483647 0 0.0"); },
          gridError + "the header gives 2147483647 channels\n\n", false},
         {"unaddressable", [&] { setHeader(base, "SN4DB 100000 100000 1 2 0 0.0"); },
-         gridError + "the header gives more grid points than can be addressed (100000 x 100000)\n\n", false},
-        {"channels beyond the data", [&] { setHeader(base, "SN4DB 5 4 1 200000000 0 0.0"); },
+         gridError +
+             "the header gives more grid points than can be addressed (100000 x 100000)\n\n",
+         false},
+        {"channels beyond the data", [&] { setHeader(base, "SN4DB 5 4 1 1000 0 0.0"); },
          "+ Error reading dat file:" + dat + "\n\n", true},
     };
     for (const Case& c : cases) {
@@ -277,6 +291,153 @@ TEST_F(FlowDataTest, NonFiniteDataValuesKeepTheRangesFinite)
     EXPECT_EQ(result.data->channels[0]->maxValue, 6.0f);
     EXPECT_TRUE(std::isfinite(result.data->velocity->minMagnitude));
     EXPECT_TRUE(std::isfinite(result.data->velocity->maxMagnitude));
+}
+
+TEST_F(FlowDataTest, RefusesFilesThatAreNotRegularFiles)
+{
+    // A folder reports a size of 2^63 - 1 and a FIFO blocks the open until a writer comes.
+    struct Case {
+        const char* name;
+        const char* replaced;  // extension of the file that is replaced
+        bool fifo;
+        bool hasGrid;
+    };
+    const Case cases[] = {
+        {"folder named .dat", ".dat", false, true},
+        {"FIFO named .dat", ".dat", true, true},
+        {"folder named .gri", ".gri", false, false},
+        {"FIFO named .gri", ".gri", true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string base = writeSmall(c.name, 3, 3, 1);
+        const std::string replaced = base + c.replaced;
+        std::filesystem::remove(replaced);
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(replaced.c_str(), 0600), 0) << c.name;
+        else
+            std::filesystem::create_directory(replaced);
+        const Load result = load(base + ".gri");
+        EXPECT_FALSE(result.data->loaded) << c.name;
+        EXPECT_EQ(result.data->grid != nullptr, c.hasGrid) << c.name;
+        const std::string which = c.hasGrid ? "dat" : "grid";
+        EXPECT_EQ(result.err,
+                  "+ Error loading " + which + " file:" + replaced + " (not a regular file)\n\n")
+            << c.name;
+        EXPECT_EQ(result.data->error,
+                  "Error loading " + which + " file:" + replaced + " (not a regular file)")
+            << c.name;
+    }
+}
+
+TEST_F(FlowDataTest, RefusesAHeaderWhoseLoadWouldNotFitInMemory)
+{
+    // 2 x 2 points with 100 000 channels: a 1.6 MB data file, but every channel has its own
+    // 512 x 512 raster, texture and transfer function.
+    const std::string base = writeSmall("channels", 2, 2, 100000);
+    const Load result = load(base + ".gri");
+    EXPECT_FALSE(result.data->loaded);
+    EXPECT_EQ(result.data->grid, nullptr);
+    EXPECT_EQ(result.err.rfind("+ Error reading grid file: loading 100000 channels of 2 x 2 "
+                               "points would need about ",
+                               0),
+              0u)
+        << result.err;
+    EXPECT_NE(result.err.find(" MB of memory, the machine has "), std::string::npos) << result.err;
+    // About 3.2 MB a channel at 512 x 512, as measured for 400 channels (1.36 GB).
+    const uint64_t estimate = FlowData::estimatedLoadBytes(4, 400, 512);
+    EXPECT_GT(estimate, 1'250'000'000u);
+    EXPECT_LT(estimate, 1'500'000'000u);
+}
+
+TEST_F(FlowDataTest, StorageOrderComesFromTheFirstTwoPoints)
+{
+    // Grids whose point dimX - 1 lies above the middle row even when stored y-fastest
+    // (dimX - 1 <= (dimY - 1) / 2) used to be read as x-fastest.
+    struct Case {
+        const char* name;
+        std::vector<float> xs;
+        std::vector<float> ys;
+    };
+    const Case cases[] = {
+        {"10 x 40", evenly(10, 0.0f, 1.0f), evenly(40, 0.0f, 0.25f)},
+        {"2 x 10000", {0.0f, 1.0f}, evenly(10000, 0.0f, 0.0001f)},
+        {"3 x 5", evenly(3, 0.0f, 1.0f), evenly(5, 0.0f, 1.0f)},
+        {"12 x 4", evenly(12, 0.0f, 1.0f), evenly(4, 0.0f, 1.0f)},
+    };
+    for (const Case& c : cases) {
+        const std::string xBase = dir.file("x");
+        const std::string yBase = dir.file("y");
+        writeDataset(xBase, datasetContent(c.xs, c.ys, false, 1, elementValue));
+        writeDataset(yBase, datasetContent(c.xs, c.ys, true, 1, elementValue));
+        const Load x = load(xBase + ".gri");
+        const Load y = load(yBase + ".gri");
+        ASSERT_TRUE(x.data->loaded) << c.name << x.err;
+        ASSERT_TRUE(y.data->loaded) << c.name << y.err;
+        EXPECT_FALSE(x.data->grid->flipped) << c.name;
+        EXPECT_TRUE(y.data->grid->flipped) << c.name;
+        EXPECT_EQ(x.data->channels[0]->raster, y.data->channels[0]->raster) << c.name;
+        EXPECT_EQ(x.data->velocity->vectors.size(), y.data->velocity->vectors.size()) << c.name;
+        EXPECT_EQ(std::memcmp(x.data->velocity->vectors.data(), y.data->velocity->vectors.data(),
+                              x.data->velocity->vectors.size() * sizeof(Point3)),
+                  0)
+            << c.name;
+    }
+}
+
+TEST_F(FlowDataTest, RefusesPointsStoredNeitherXNorYFastest)
+{
+    const std::string base = dir.file("neither");
+    FlowDatasetContent content =
+        datasetContent(evenly(3, 0.0f, 1.0f), evenly(3, 0.0f, 1.0f), false, 0, elementValue);
+    content.points[1] = {1.0f, 0.5f, 0.0f};  // neither the first point's x nor its y
+    writeDataset(base, content);
+    const Load result = load(base + ".gri");
+    EXPECT_FALSE(result.data->loaded);
+    EXPECT_EQ(result.data->grid, nullptr);
+    EXPECT_NE(result.err.find("stored neither x-fastest nor y-fastest"), std::string::npos)
+        << result.err;
+}
+
+TEST_F(FlowDataTest, RefusesHeaderIntegersBeyondTheInt32Range)
+{
+    // 16 x 8 points: "4294967312" used to wrap to 16 and load.
+    const std::string base = writeSmall("wrap", 16, 8, 1);
+    struct Case {
+        std::string header;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"SN4DB 4294967312 8 1 1 0 0", "dimX 4294967312"},
+        {"SN4DB 16 -4294967288 1 1 0 0", "dimY -4294967288"},
+        {"SN4DB 16 8 4294967297 1 0 0", "dimZ 4294967297"},
+        {"SN4DB 16 8 1 4294967297 0 0", "numChannels 4294967297"},
+        {"SN4DB 16 8 1 1 99999999999999999999", "header value 5 99999999999999999999"},
+    };
+    for (const Case& c : cases) {
+        setHeader(base, c.header);
+        const Load result = load(base + ".gri");
+        EXPECT_FALSE(result.data->loaded) << c.header;
+        EXPECT_EQ(result.err, "+ Error reading grid file: " + c.error +
+                                  " is beyond the range of a 32-bit integer\n\n")
+            << c.header;
+    }
+    setHeader(base, "SN4DB 16 8 1 1 -2147483648 0");
+    const Load limit = load(base + ".gri");
+    EXPECT_TRUE(limit.data->loaded) << limit.err;
+    EXPECT_EQ(limit.data->headerValue5, -2147483648);
+}
+
+TEST_F(FlowDataTest, ExtensionIsCutOnlyInTheFileName)
+{
+    // "v1.2/ds" used to open "v1.gri" beside the folder.
+    writeSmall("v1", 3, 3, 1);
+    std::filesystem::create_directory(dir.file("v1.2"));
+    const std::string base = writeSmall("v1.2/ds", 4, 4, 2);
+    const Load result = load(base);
+    ASSERT_TRUE(result.data->loaded) << result.err;
+    EXPECT_EQ(result.out[0], "- Loading grid file '" + base + ".gri' ... ");
+    EXPECT_EQ(result.data->dimX, 4);
+    EXPECT_EQ(result.data->numChannels, 2);
 }
 
 }  // namespace

@@ -133,5 +133,28 @@ TEST_F(VelocityFieldTest, SampleDirectionIsUnitOrZeroBelowTheThreshold)
     glDisable(GL_TEXTURE_2D);
 }
 
+TEST_F(VelocityFieldTest, NonFiniteVelocityIsNoFlow)
+{
+    // Infinity divided by its infinite length gave NaN directions, and NaN streamline points.
+    const auto grid = makeGrid();
+    std::vector<float> x = filled(*grid, 3.0f);
+    std::vector<float> y = filled(*grid, -4.0f);
+    const std::vector<float> z = filled(*grid, 0.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    x[1] = inf;
+    y[2] = -inf;
+    x[3] = std::numeric_limits<float>::quiet_NaN();
+    const VelocityField field(*grid, x, y, z);
+    for (const float px : {1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 0.5f}) {
+        const Point3 d = field.sampleDirection({px, 0.0f, 0.0f});
+        EXPECT_EQ(d.x, 0.0f) << px;
+        EXPECT_EQ(d.y, 0.0f) << px;
+        EXPECT_EQ(d.z, 0.0f) << px;
+    }
+    EXPECT_EQ(field.sampleDirection({4.0f, 0.0f, 0.0f}).x, 0.6f);
+    EXPECT_EQ(field.maxMagnitude, 5.0f);
+    glDisable(GL_TEXTURE_2D);
+}
+
 }  // namespace
 }  // namespace Orv::Testing

@@ -85,7 +85,8 @@ int runInfo(const InfoOptions& options)
         data = std::make_unique<FlowData>(options.path);
     }
     if (!data->loaded) {
-        std::cerr << "orvanel-batch: could not load '" << options.path << "'" << std::endl;
+        std::cerr << "orvanel-batch: could not load '" << options.path << "': " << data->error
+                  << std::endl;
         return 1;
     }
     if (options.json)

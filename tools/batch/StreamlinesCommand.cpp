@@ -2,6 +2,7 @@
 // window does after its sliders change, and reports (optionally as JSON) the lines, their taper
 // profiles and the placement time.
 #include "BatchCommands.h"
+#include "NumberChecks.h"
 
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
@@ -9,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -48,9 +51,22 @@ int runStreamlines(const StreamlinesOptions& options)
 {
     if (!startHeadlessGL())
         return 1;
+    // "--json -" puts the JSON on standard output, which then carries nothing else: the
+    // loader's and the placement's lines go to standard error meanwhile.
+    const bool jsonToStdout = options.jsonPath == "-";
+    std::ostream& report = jsonToStdout ? std::cerr : std::cout;
+    std::streambuf* const stdoutBuffer = std::cout.rdbuf();
+    if (jsonToStdout)
+        std::cout.rdbuf(std::cerr.rdbuf());
+    struct RestoreStdout {
+        std::streambuf* buffer;
+        ~RestoreStdout() { std::cout.rdbuf(buffer); }
+    } restore{stdoutBuffer};
+
     auto data = std::make_unique<FlowData>(options.path);
     if (!data->loaded) {
-        std::cerr << "orvanel-batch: could not load '" << options.path << "'" << std::endl;
+        std::cerr << "orvanel-batch: could not load '" << options.path << "': " << data->error
+                  << std::endl;
         return 1;
     }
 
@@ -85,8 +101,8 @@ int runStreamlines(const StreamlinesOptions& options)
     std::size_t pointCount = 0;
     for (const Streamline* line : set.lines)
         pointCount += line->points.size();
-    std::cout << "lines: " << set.lines.size() << ", points: " << pointCount
-              << ", median ms: " << median << " (" << options.repeat << " runs)" << std::endl;
+    report << "lines: " << set.lines.size() << ", points: " << pointCount
+           << ", median ms: " << median << " (" << options.repeat << " runs)" << std::endl;
 
     if (!options.jsonPath.empty()) {
         nlohmann::json taperIndices = nlohmann::json::array();
@@ -106,11 +122,22 @@ int runStreamlines(const StreamlinesOptions& options)
             {"taperIndices", std::move(taperIndices)},
             {"taperWidths", std::move(taperWidths)},
         };
+        if (jsonToStdout) {
+            std::cout.rdbuf(stdoutBuffer);
+            std::cout << result.dump() << std::endl;
+            return std::cout ? 0 : 1;
+        }
         std::ofstream out(options.jsonPath);
+        if (!out) {
+            std::cerr << "orvanel-batch: could not write '" << options.jsonPath
+                      << "': " << std::strerror(errno) << std::endl;
+            return 1;
+        }
         out << result.dump() << '\n';
         out.close();
         if (!out) {
-            std::cerr << "orvanel-batch: could not write '" << options.jsonPath << "'" << std::endl;
+            std::cerr << "orvanel-batch: could not write '" << options.jsonPath
+                      << "': " << std::strerror(errno) << std::endl;
             return 1;
         }
     }
@@ -122,19 +149,29 @@ const CommandRegistration registration([](CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "streamlines", "Place the evenly spaced streamlines of a dataset (raster units)");
     command->add_option("FILE", options->path, "Grid file (.gri) of the dataset")->required();
-    command->add_option("--step", options->stepSize, "Step size in raster cells (default 1.0)")
-        ->check(CLI::NonNegativeNumber);
-    command->add_option("--dsep", options->dsep,
-                        "Separating distance, applied as the Separation slider does (floor 1)")
-        ->check(CLI::NonNegativeNumber);
-    command->add_option("--dtest-factor", options->dtestFactor, "dtest / dsep (default 0.8)")
-        ->check(CLI::Range(0.0, 1.0));
+    // The Stepsize slider's range: smaller steps make the densest placements take minutes.
+    command
+        ->add_option("--step", options->stepSize,
+                     "Step size in raster cells, 0.1 to 10 as the Stepsize slider sets it "
+                     "(default 1.0; 0 places no lines)")
+        ->check(zeroOrBetween(0.1, 10.0, "0.1 to 10"));
+    // dtest beyond the raster makes every sample a neighbour of every step: minutes per line.
+    command
+        ->add_option("--dsep", options->dsep,
+                     "Separating distance, 0 to 25 as the Separation slider sets it, applied "
+                     "as the slider does (floor 1)")
+        ->check(finiteBetween(0.0, 25.0, "0 to 25"));
+    command
+        ->add_option("--dtest-factor", options->dtestFactor,
+                     "dtest / dsep (default 0.8); the placement uses dtest of at least 1")
+        ->check(finiteBetween(0.0, 1.0, "0 to 1"));
     command->add_flag("--rk2", options->rungeKutta,
                       "Second-order Runge-Kutta steps instead of Euler");
     command->add_option("--repeat", options->repeat, "Placements to time; the median is reported")
-        ->check(CLI::PositiveNumber);
+        ->check(finiteAtLeast(1.0, "1"));
     command->add_option("--json", options->jsonPath,
-                        "Write lines, taper profiles and the median time as JSON");
+                        "Write lines, taper profiles and the median time as JSON to this file, "
+                        "or to standard output with \"-\"");
     command->callback([options] {
         const int status = runStreamlines(*options);
         if (status != 0)

@@ -39,6 +39,14 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
     for (auto& addCommand : Orv::Batch::registeredCommands())
         addCommand(app);
+    // CLI11 takes an unknown first word for a stray argument and only says that a subcommand
+    // is required: name the word instead.
+    const auto named = [&](const CLI::App* command) { return command->check_name(argv[1]); };
+    if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
+        std::cerr << "orvanel-batch: unknown subcommand '" << argv[1] << "'\n"
+                  << "Run with --help for the subcommands." << std::endl;
+        return 106;
+    }
     CLI11_PARSE(app, argc, argv);
     return 0;
 }
