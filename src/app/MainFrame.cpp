@@ -15,12 +15,17 @@ namespace {
 
 constexpr int border = 5;
 
-// RGBA with at least 8 bits per component, double buffered, 16-bit depth. No stencil is asked
-// for; whether one comes anyway depends on the platform.
+// RGBA with at least 8 bits per component, double buffered, 16-bit depth and 8 stencil bits,
+// which clip the overlays to the domain. Where the display offers no such format the canvas
+// takes the same list without the stencil.
 const int canvasAttributes[] = {WX_GL_RGBA,         WX_GL_DOUBLEBUFFER, WX_GL_MIN_RED,   8,
                                 WX_GL_MIN_GREEN,    8,                  WX_GL_MIN_BLUE,  8,
                                 WX_GL_MIN_ALPHA,    8,                  WX_GL_DEPTH_SIZE, 16,
-                                0};
+                                WX_GL_STENCIL_SIZE, 8,                  0};
+const int canvasAttributesWithoutStencil[] = {WX_GL_RGBA,      WX_GL_DOUBLEBUFFER, WX_GL_MIN_RED,   8,
+                                              WX_GL_MIN_GREEN, 8,                  WX_GL_MIN_BLUE,  8,
+                                              WX_GL_MIN_ALPHA, 8,                  WX_GL_DEPTH_SIZE, 16,
+                                              0};
 
 // Sliders whose effect follows the thumb hear all of these.
 const wxEventTypeTag<wxScrollEvent>* const scrollEvents[] = {
@@ -173,7 +178,9 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
     leftColumn->Add(notebook, 1, wxEXPAND, 0);
     topSizer->Add(leftColumn, 1, wxEXPAND, 0);
 
-    canvas = new GLCanvas(this, canvasAttributes);
+    canvas = new GLCanvas(this, wxGLCanvas::IsDisplaySupported(canvasAttributes)
+                                    ? canvasAttributes
+                                    : canvasAttributesWithoutStencil);
     topSizer->Add(canvas, 0, wxEXPAND, 0);
 
     SetSizer(topSizer);

@@ -2,6 +2,8 @@
 
 #include "app/MainFrameEvt.h"
 
+#include "features/ArrowPlot.h"
+#include "features/CustomStreamlines.h"
 #include "flow/FlowData.h"
 #include "tf/TFPanel.h"
 
@@ -30,6 +32,12 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
 
 MainFrameEvt::~MainFrameEvt()
 {
+    // The custom lines hang on the list box and own display lists: free them while the canvas
+    // and its context still exist, and leave the canvas no link to a list box about to go.
+    canvas->makeCurrent();
+    if (canvas->customStreamlines != nullptr)
+        canvas->customStreamlines->listBox = nullptr;
+    customList->Clear();
     delete dataset;
 }
 
@@ -106,6 +114,10 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
         return;
     }
     canvas->setDataset(dataset);
+    // The new custom streamlines list their lines on the custom page; the arrow grid follows
+    // the new aspect ratio.
+    canvas->customStreamlines->listBox = customList;
+    canvas->arrowPlot->setDensity(static_cast<float>(arrowDensitySlider->GetValue()) / 100.0f);
     canvas->Refresh();
 
     channelChoice->Clear();

@@ -2,6 +2,11 @@
 
 #include "render/GLCanvas.h"
 
+#include "app/Folders.h"
+#include "features/ArrowPlot.h"
+#include "features/CustomStreamlines.h"
+#include "features/StreamlineSet.h"
+#include "flow/FlowData.h"
 #include "render/CameraViewport.h"
 #include "render/CheckGLError.h"
 #include "render/EffectManager.h"
@@ -35,6 +40,9 @@ GLCanvas::~GLCanvas()
         makeCurrent();
     delete camera;
     delete channelEffect;
+    delete arrowPlot;
+    delete streamlines;
+    delete customStreamlines;
     // Last: every effect of the program lives in the shared context.
     EffectManager::destroyContext();
     delete context;
@@ -66,6 +74,8 @@ void GLCanvas::initGL()
     camera = new CameraViewport();
     channelEffect =
         EffectManager::createEffect("FlowChannelValue.cgfx", EffectManager::getContext());
+    arrowPlot = new ArrowPlot(arrowTextureFile);
+    arrowPlot->initialize();
 }
 
 bool GLCanvas::checkGLError(const std::string& situation)
@@ -111,9 +121,24 @@ void GLCanvas::OnRightUp(wxMouseEvent&)
     Refresh();
 }
 
-void GLCanvas::OnLeftUp(wxMouseEvent&)
+void GLCanvas::OnLeftUp(wxMouseEvent& event)
 {
-    // Consumed: a release only seeds in seeding mode, and there is nothing to seed into yet.
+    // A release seeds a custom streamline in seeding mode only, and only inside the domain.
+    if (navigationEnabled || flowData == nullptr || customStreamlines == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    GetClientSize(&width, &height);
+    const auto [u, v] = screenToDomain(*camera, width, height, event.GetX(), event.GetY());
+    if (!(u > 0.0f && u < 1.0f && v > 0.0f && v < 1.0f))
+        return;
+    // Raster row 0 is drawn along the top edge, so the domain's v (0 at the bottom) counts
+    // raster rows from the other end.
+    const FlowGrid& grid = *flowData->grid;
+    const Point3 seed{u * static_cast<float>(grid.rasterWidth),
+                      (1.0f - v) * static_cast<float>(grid.rasterHeight), 0.0f};
+    customStreamlines->addStreamline(seed);
+    Refresh();
 }
 
 void GLCanvas::OnEraseBackground(wxEraseEvent&)

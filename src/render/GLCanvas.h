@@ -11,9 +11,13 @@
 
 namespace Orv {
 
+class ArrowPlot;
 class CameraViewport;
+class CustomStreamlines;
 class Effect;
 class FlowData;
+class StreamlineSet;
+struct SceneRenderer;
 
 class GLCanvas : public wxGLCanvas {
 public:
@@ -23,23 +27,29 @@ public:
     GLCanvas(const GLCanvas&) = delete;
     GLCanvas& operator=(const GLCanvas&) = delete;
 
-    // First-paint set-up: GL entry points, GL state, the camera, the channel effect.
+    // First-paint set-up: GL entry points, GL state, the camera, the channel effect, the arrow
+    // plot.
     void initGL();
     // Shows a loaded dataset (null is ignored): the camera is fitted to its domain, zoom and
-    // pan start afresh. The caller refreshes.
+    // pan start afresh, new evenly spaced streamlines are placed at once (blocking), the custom
+    // streamlines start empty and the arrow plot takes the velocity range and aspect. The
+    // caller refreshes.
     void setDataset(FlowData* data);
-    // Forgets the dataset (after a load that failed): the canvas is black again.
+    // Forgets the dataset (after a load that failed) with its streamlines: the canvas is black
+    // again.
     void clearDataset();
     // One frame of the dataset into the current draw buffer: the selected channel colour-mapped
-    // on the domain rectangle. Needs the context current, initGL done and flowData set; neither
-    // swaps nor checks errors.
+    // on the domain rectangle and the enabled overlays. Needs the context current, initGL done
+    // and flowData set; neither swaps nor checks errors.
     void render();
+    // The scene drawer filled from the canvas's fields, for this canvas or another target.
+    SceneRenderer scene() const;
     // The OpenGL error report (one error flag per call); true when an error was logged.
     bool checkGLError(const std::string& situation);
     // Makes the canvas's context current; false while the canvas has no window on screen yet.
     bool makeCurrent();
 
-    bool initialized = false;  // the first paint has run initGL()
+    bool initialized = false;          // the first paint has run initGL()
     CameraViewport* camera = nullptr;  // owned; exists from the first paint on
     // true: the mouse pans, zooms and resets the view; false: seeding mode. Only the main
     // window switches it.
@@ -47,11 +57,16 @@ public:
     int dragStartX = 0;  // pixels, where the pan drag in progress began
     int dragStartY = 0;
     FlowData* flowData = nullptr;  // the dataset shown, owned by the main window
-    float datasetAspect = 1.0f;  // extentX / extentY of the dataset shown
+    float datasetAspect = 1.0f;    // extentX / extentY of the dataset shown
     // 0: velocity magnitude, k >= 1: the dataset's channels[k - 1]. The main window keeps it
     // within the dataset's channel count.
     int selectedChannel = 0;
     Effect* channelEffect = nullptr;  // owned; "FlowChannelValue.cgfx", loaded by initGL
+    // Feature objects, owned. The arrow plot exists from the first paint on; both streamline
+    // objects exist while a dataset is shown and belong to it.
+    StreamlineSet* streamlines = nullptr;
+    ArrowPlot* arrowPlot = nullptr;
+    CustomStreamlines* customStreamlines = nullptr;
 
 private:
     void OnMouseMotion(wxMouseEvent& event);
@@ -62,6 +77,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void deleteStreamlineObjects();
 
     // true while no pan drag is in progress. The program has one canvas, so one flag per
     // canvas is one for the program; as a member every new canvas starts idle.

@@ -1,43 +1,16 @@
-// The canvas's dataset and its scene pass: the selected channel colour-mapped through its
-// transfer function by the channel effect, on the rectangle that covers the domain.
+// The canvas's dataset, its feature objects and its scene pass (drawn by SceneRenderer).
 #include "render/OpenGL.h"
 
 #include "render/GLCanvas.h"
 
+#include "features/ArrowPlot.h"
+#include "features/CustomStreamlines.h"
+#include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "render/Effect.h"
+#include "render/SceneRenderer.h"
 
 namespace Orv {
-
-namespace {
-
-// What the channel pass feeds the effect for one channel.
-struct ChannelInput {
-    const char* technique;
-    GLuint channelTexture;
-    float minimum;
-    float maximum;
-    GLuint transferTexture;
-};
-
-ChannelInput channelInput(const FlowData& data, int selectedChannel)
-{
-    // The main window keeps selectedChannel within the dataset's channels; anything outside
-    // shows the velocity rather than reading past the list.
-    bool scalar =
-        selectedChannel >= 1 && static_cast<size_t>(selectedChannel) <= data.channels.size();
-    if (!scalar) {
-        const VelocityField& velocity = *data.velocity;
-        return {"VelocityValue", velocity.texture.id, velocity.minMagnitude,
-                velocity.maxMagnitude, velocity.transferFunction.texture.id};
-    }
-    const ChannelData& channel = *data.channels[static_cast<size_t>(selectedChannel - 1)];
-    return {"ChannelValue", channel.texture.id, channel.minValue, channel.maxValue,
-            channel.transferFunction.texture.id};
-}
-
-}  // namespace
 
 void GLCanvas::setDataset(FlowData* data)
 {
@@ -52,54 +25,54 @@ void GLCanvas::setDataset(FlowData* data)
     camera->datasetAspect = datasetAspect;
     camera->projectionDirty = true;
     camera->reset();
+
+    // The streamline objects belong to one dataset: the previous dataset's lines, evenly
+    // spaced and custom, go with it (deleting the custom lines clears their list box).
+    deleteStreamlineObjects();
+    streamlines = new StreamlineSet(data);
+    streamlines->computeStreamlines();
+    customStreamlines = new CustomStreamlines(streamlines);
+    // The sample grid keeps its columns until the next setDensity, which the main window
+    // calls after the load.
+    if (arrowPlot != nullptr) {
+        arrowPlot->velocityMin = data->velocity->minMagnitude;
+        arrowPlot->velocityMax = data->velocity->maxMagnitude;
+        arrowPlot->aspectRatio = datasetAspect;
+    }
 }
 
 void GLCanvas::clearDataset()
 {
     flowData = nullptr;
+    // Their dataset is gone; nothing may draw or trace with them any more.
+    deleteStreamlineObjects();
+}
+
+void GLCanvas::deleteStreamlineObjects()
+{
+    delete streamlines;
+    streamlines = nullptr;
+    delete customStreamlines;
+    customStreamlines = nullptr;
+}
+
+SceneRenderer GLCanvas::scene() const
+{
+    SceneRenderer renderer;
+    renderer.flowData = flowData;
+    renderer.channelEffect = channelEffect;
+    renderer.selectedChannel = selectedChannel;
+    renderer.streamlines = streamlines;
+    renderer.customStreamlines = customStreamlines;
+    renderer.arrowPlot = arrowPlot;
+    renderer.seedingFrame = !navigationEnabled;
+    return renderer;
 }
 
 void GLCanvas::render()
 {
     camera->apply();
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
-    // Every pixel of the domain gets a stencil value of at least 1, so the overlays can be
-    // clipped to the domain (where the target has stencil bits).
-    glStencilFunc(GL_ALWAYS, 0, ~0u);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-
-    ChannelInput input = channelInput(*flowData, selectedChannel);
-    CGtechnique technique = cgGetNamedTechnique(channelEffect->cgEffect, input.technique);
-    if (cgValidateTechnique(technique) != CG_FALSE)
-        channelEffect->technique = technique;
-    // Zero for a constant channel; the effect shows such a channel in one defined colour.
-    float range = input.maximum - input.minimum;
-    cgGLSetParameter1f(channelEffect->parameters["ChannelMin"], input.minimum);
-    cgGLSetParameter1f(channelEffect->parameters["ChannelRange"], range);
-    cgGLSetupSampler(channelEffect->parameters["SamplerTF"], input.transferTexture);
-    cgGLSetupSampler(channelEffect->parameters["SamplerChannel"], input.channelTexture);
-    cgGLSetStateMatrixParameter(channelEffect->parameters["ModelViewProj"],
-                                CG_GL_MODELVIEW_PROJECTION_MATRIX, CG_GL_MATRIX_IDENTITY);
-
-    channelEffect->pass = cgGetFirstPass(channelEffect->technique);
-    cgSetPassState(channelEffect->pass);
-    // Raster row 0 holds the grid row with the largest file y (the grid reverses y), so it
-    // lies along the top edge: the picture keeps the file's y axis pointing up, as a map or a
-    // plot of the field would show it.
-    const float a = datasetAspect;
-    glBegin(GL_POLYGON);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(-a, -1.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(a, -1.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(a, 1.0f, 0.0f);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-a, 1.0f, 0.0f);
-    glEnd();
-    cgResetPassState(channelEffect->pass);
-    glDisable(GL_TEXTURE_2D);
+    scene().render();
 }
 
 }  // namespace Orv

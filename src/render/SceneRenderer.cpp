@@ -1,0 +1,133 @@
+#include "render/OpenGL.h"
+
+#include "render/SceneRenderer.h"
+
+#include "features/ArrowPlot.h"
+#include "features/CustomStreamlines.h"
+#include "features/StreamlineSet.h"
+#include "flow/FlowData.h"
+#include "render/Effect.h"
+
+namespace Orv {
+
+namespace {
+
+// What the channel pass feeds the effect for one channel.
+struct ChannelInput {
+    const char* technique;
+    GLuint channelTexture;
+    float minimum;
+    float maximum;
+    GLuint transferTexture;
+};
+
+ChannelInput channelInput(const FlowData& data, int selectedChannel)
+{
+    // The main window keeps selectedChannel within the dataset's channels; anything outside
+    // shows the velocity rather than reading past the list.
+    bool scalar =
+        selectedChannel >= 1 && static_cast<size_t>(selectedChannel) <= data.channels.size();
+    if (!scalar) {
+        const VelocityField& velocity = *data.velocity;
+        return {"VelocityValue", velocity.texture.id, velocity.minMagnitude, velocity.maxMagnitude,
+                velocity.transferFunction.texture.id};
+    }
+    const ChannelData& channel = *data.channels[static_cast<size_t>(selectedChannel - 1)];
+    return {"ChannelValue", channel.texture.id, channel.minValue, channel.maxValue,
+            channel.transferFunction.texture.id};
+}
+
+float aspectOf(const FlowData& data)
+{
+    return data.grid->extentX / data.grid->extentY;
+}
+
+}  // namespace
+
+void SceneRenderer::render() const
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The canvas keeps it on from its first paint; another target may not have it on yet.
+    glEnable(GL_STENCIL_TEST);
+    renderChannel();
+    renderOverlays();
+    if (seedingFrame)
+        renderSeedingFrame();
+}
+
+void SceneRenderer::renderChannel() const
+{
+    glEnable(GL_TEXTURE_2D);
+    // Every pixel of the domain gets a stencil value of at least 1, so the overlays can be
+    // clipped to the domain (where the target has stencil bits).
+    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+
+    ChannelInput input = channelInput(*flowData, selectedChannel);
+    CGtechnique technique = cgGetNamedTechnique(channelEffect->cgEffect, input.technique);
+    if (cgValidateTechnique(technique) != CG_FALSE)
+        channelEffect->technique = technique;
+    // Zero for a constant channel; the effect shows such a channel in one defined colour.
+    float range = input.maximum - input.minimum;
+    cgGLSetParameter1f(channelEffect->parameters["ChannelMin"], input.minimum);
+    cgGLSetParameter1f(channelEffect->parameters["ChannelRange"], range);
+    cgGLSetupSampler(channelEffect->parameters["SamplerTF"], input.transferTexture);
+    cgGLSetupSampler(channelEffect->parameters["SamplerChannel"], input.channelTexture);
+    cgGLSetStateMatrixParameter(channelEffect->parameters["ModelViewProj"],
+                                CG_GL_MODELVIEW_PROJECTION_MATRIX, CG_GL_MATRIX_IDENTITY);
+
+    channelEffect->pass = cgGetFirstPass(channelEffect->technique);
+    cgSetPassState(channelEffect->pass);
+    // Raster row 0 holds the grid row with the largest file y (the grid reverses y), so it
+    // lies along the top edge: the picture keeps the file's y axis pointing up, as a map or a
+    // plot of the field would show it.
+    const float a = aspectOf(*flowData);
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-a, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(a, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(a, 1.0f, 0.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-a, 1.0f, 0.0f);
+    glEnd();
+    cgResetPassState(channelEffect->pass);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void SceneRenderer::renderOverlays() const
+{
+    // Only where the channel pass counted the pixel: 0 < stored value.
+    glStencilFunc(GL_LESS, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    if (streamlines != nullptr && streamlines->enabled)
+        streamlines->renderStreamlines();
+    if (customStreamlines != nullptr && customStreamlines->active)
+        customStreamlines->renderCustomLines();
+    if (arrowPlot != nullptr && arrowPlot->enabled) {
+        // The arrows are placed in the unit square, mapped here onto the domain rectangle.
+        const float a = aspectOf(*flowData);
+        glPushMatrix();
+        glTranslatef(-a, -1.0f, 0.0f);
+        glScalef(2.0f * a, 2.0f, 1.0f);
+        arrowPlot->renderArrows(flowData->velocity->texture);
+        glPopMatrix();
+    }
+    glStencilFunc(GL_ALWAYS, 0, ~0u);
+}
+
+void SceneRenderer::renderSeedingFrame() const
+{
+    const float a = aspectOf(*flowData);
+    glLineWidth(3.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(-a, -1.0f, 0.0f);
+    glVertex3f(a, -1.0f, 0.0f);
+    glVertex3f(a, 1.0f, 0.0f);
+    glVertex3f(-a, 1.0f, 0.0f);
+    glEnd();
+}
+
+}  // namespace Orv

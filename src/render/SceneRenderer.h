@@ -1,0 +1,39 @@
+// One frame of a dataset's scene into the current draw target, with whatever projection and
+// modelview the caller has set for the canvas world (the domain is x in [−a, a], y in [−1, 1],
+// a = datasetAspect): the selected channel colour-mapped on the domain rectangle, then the
+// enabled overlays in the fixed order streamlines, custom streamlines, arrows, clipped to the
+// domain where the target has stencil bits, and in seeding mode a white frame around the domain.
+//
+// Knows no window: the canvas fills it from its fields for each paint, and an offscreen target
+// can draw the same scene. Null feature objects are skipped.
+#pragma once
+
+namespace Orv {
+
+class ArrowPlot;
+class CustomStreamlines;
+class Effect;
+class FlowData;
+class StreamlineSet;
+
+struct SceneRenderer {
+    // Clears colour, stencil and depth, then draws the channel, the overlays and the frame.
+    void render() const;
+    // The channel-value pass; marks the domain's pixels in the stencil buffer.
+    void renderChannel() const;
+    // The enabled overlays, clipped to the marked pixels.
+    void renderOverlays() const;
+    // The 3-pixel white frame along the domain border.
+    void renderSeedingFrame() const;
+
+    FlowData* flowData = nullptr;     // required
+    Effect* channelEffect = nullptr;  // required: "FlowChannelValue.cgfx"
+    // 0: velocity magnitude, k >= 1: channels[k − 1]; anything else shows the velocity.
+    int selectedChannel = 0;
+    StreamlineSet* streamlines = nullptr;
+    CustomStreamlines* customStreamlines = nullptr;
+    ArrowPlot* arrowPlot = nullptr;
+    bool seedingFrame = false;  // true in seeding mode
+};
+
+}  // namespace Orv
