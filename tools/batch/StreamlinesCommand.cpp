@@ -1,9 +1,11 @@
 // orvanel-batch streamlines FILE: places the evenly spaced streamlines of a dataset as the main
 // window does after its sliders change, and reports (optionally as JSON) the lines, their taper
-// profiles and the placement time.
+// profiles and the placement time. Each --seed X,Y (raster units) adds a line traced freely in
+// both directions exactly as a click in seeding mode traces it.
 #include "BatchCommands.h"
 #include "NumberChecks.h"
 
+#include "features/CustomStreamline.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -32,23 +35,61 @@ struct StreamlinesOptions {
     bool rungeKutta = false;
     int repeat = 1;
     std::string jsonPath;
+    std::vector<std::string> seeds;  // "X,Y" in raster units, in the order given
 };
+
+// "X,Y" with two finite numbers and nothing else; false otherwise.
+bool parseSeed(const std::string& text, Point3& seed)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    try {
+        std::size_t usedX = 0;
+        std::size_t usedY = 0;
+        const std::string xText = text.substr(0, comma);
+        const std::string yText = text.substr(comma + 1);
+        const float x = std::stof(xText, &usedX);
+        const float y = std::stof(yText, &usedY);
+        if (usedX != xText.size() || usedY != yText.size() || !std::isfinite(x) ||
+            !std::isfinite(y))
+            return false;
+        seed = Point3{x, y, 0.0f};
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+nlohmann::json pointsJson(const PointList& points)
+{
+    nlohmann::json polyline = nlohmann::json::array();
+    for (const Point3& point : points)
+        polyline.push_back({static_cast<double>(point.x), static_cast<double>(point.y)});
+    return polyline;
+}
 
 // Floats go out as doubles, which JSON prints exactly enough to read back the same float.
 nlohmann::json linesJson(const StreamlineSet& set)
 {
     nlohmann::json lines = nlohmann::json::array();
-    for (const Streamline* line : set.lines) {
-        nlohmann::json polyline = nlohmann::json::array();
-        for (const Point3& point : line->points)
-            polyline.push_back({static_cast<double>(point.x), static_cast<double>(point.y)});
-        lines.push_back(std::move(polyline));
-    }
+    for (const Streamline* line : set.lines)
+        lines.push_back(pointsJson(line->points));
     return lines;
 }
 
 int runStreamlines(const StreamlinesOptions& options)
 {
+    std::vector<Point3> seeds;
+    for (const std::string& text : options.seeds) {
+        Point3 seed;
+        if (!parseSeed(text, seed)) {
+            std::cerr << "orvanel-batch: --seed wants X,Y in raster units, not '" << text << "'"
+                      << std::endl;
+            return 1;
+        }
+        seeds.push_back(seed);
+    }
     if (!startHeadlessGL())
         return 1;
     // "--json -" puts the JSON on standard output, which then carries nothing else: the
@@ -104,6 +145,15 @@ int runStreamlines(const StreamlinesOptions& options)
     report << "lines: " << set.lines.size() << ", points: " << pointCount
            << ", median ms: " << median << " (" << options.repeat << " runs)" << std::endl;
 
+    // With the step size and method of the placement, as the window's custom lines take them.
+    nlohmann::json customLines = nlohmann::json::array();
+    for (const Point3& seed : seeds) {
+        const CustomStreamline line(set, seed);
+        customLines.push_back(pointsJson(line.points));
+    }
+    if (!seeds.empty())
+        report << "custom lines: " << seeds.size() << std::endl;
+
     if (!options.jsonPath.empty()) {
         nlohmann::json taperIndices = nlohmann::json::array();
         nlohmann::json taperWidths = nlohmann::json::array();
@@ -119,6 +169,7 @@ int runStreamlines(const StreamlinesOptions& options)
             {"rasterHeight", data->grid->rasterHeight},
             {"ms", median},
             {"lines", linesJson(set)},
+            {"customLines", std::move(customLines)},
             {"taperIndices", std::move(taperIndices)},
             {"taperWidths", std::move(taperWidths)},
         };
@@ -169,6 +220,10 @@ const CommandRegistration registration([](CLI::App& app) {
                       "Second-order Runge-Kutta steps instead of Euler");
     command->add_option("--repeat", options->repeat, "Placements to time; the median is reported")
         ->check(finiteAtLeast(1.0, "1"));
+    command->add_option("--seed", options->seeds,
+                        "X,Y in raster units: one more line traced freely from there, as a click "
+                        "in seeding mode traces it (repeatable)")
+        ->allow_extra_args(false);
     command->add_option("--json", options->jsonPath,
                         "Write lines, taper profiles and the median time as JSON to this file, "
                         "or to standard output with \"-\"");
