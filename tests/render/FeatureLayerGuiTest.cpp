@@ -4,6 +4,7 @@
 // entries frees their lines and display lists.
 #include "render/OpenGL.h"
 
+#include "AnsweringFrame.h"
 #include "GuiTestHelpers.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
@@ -28,17 +29,6 @@
 namespace Orv::Testing {
 namespace {
 
-class DatasetFrame : public MainFrameEvt {
-public:
-    DatasetFrame() : MainFrameEvt("Orvanel", wxSize(1024, 768)) {}
-    bool chooseFile(const FileDialogRequest&, std::string& chosen) override
-    {
-        chosen = path;
-        return true;
-    }
-    std::string path;
-};
-
 // 48 × 24 points over x 0..2, y 0..1 with a steady flow to the right and slightly up.
 FlowDatasetContent driftDataset()
 {
@@ -54,7 +44,7 @@ protected:
     void SetUp() override
     {
         writeDataset(files.file("drift"), driftDataset());
-        frame = new DatasetFrame();
+        frame = new AnsweringFrame();
         frame->disableSettings();
         frame->Show(true);
         canvas = frame->canvas;
@@ -66,7 +56,7 @@ protected:
 
     void load()
     {
-        frame->path = files.file("drift.gri");
+        frame->answer = files.file("drift.gri");
         wxCommandEvent event(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
         event.SetEventObject(frame);
         StreamCapture out(std::cout);
@@ -120,7 +110,7 @@ protected:
     }
 
     TempDir files;
-    DatasetFrame* frame = nullptr;
+    AnsweringFrame* frame = nullptr;
     GLCanvas* canvas = nullptr;
     LogCapture log;
 };
