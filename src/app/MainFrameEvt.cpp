@@ -2,6 +2,8 @@
 
 #include "app/MainFrameEvt.h"
 
+#include "base/Folders.h"
+
 #include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
 #include "flow/FlowData.h"
@@ -12,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
+#include <wx/log.h>
 
 namespace Orv {
 
@@ -92,7 +95,7 @@ FileDialogRequest MainFrameEvt::datasetDialogRequest()
     request.message = "Load flow dataset";
     request.wildcard = "flow dataset files (*.gri)|*.gri|All files|*.*";
     request.setStyle = false;
-    request.directory = "data/flowdata";
+    request.directory = wxString::FromUTF8(resourcePath(flowdataFolder));
     return request;
 }
 
@@ -101,19 +104,23 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
     std::string path;
     if (!chooseFile(datasetDialogRequest(), path))
         return;
-    // Releasing the old dataset and loading the new one delete and create textures: both
-    // belong to the canvas's context.
-    canvas->makeCurrent();
-    delete dataset;
-    dataset = new FlowData(path);
-    if (!dataset->loaded) {
-        // A partly built dataset may only be destroyed; the loader has printed why.
-        delete dataset;
-        dataset = nullptr;
-        showNoDataset();
+    // The new dataset's textures (and the old one's, released below) belong to the canvas's
+    // context; without it current they would land in no context or another one.
+    if (!canvas->makeCurrent()) {
+        wxLogError("The dataset was not loaded: the view is not ready yet.");
         return;
     }
-    canvas->setDataset(dataset);
+    auto* loaded = new FlowData(path);
+    if (!loaded->loaded) {
+        // The dataset shown before stays on screen and usable.
+        wxLogError("%s", wxString::FromUTF8("The dataset was not loaded: " + loaded->error));
+        delete loaded;
+        return;
+    }
+    // The canvas lets go of the old dataset's streamlines before that dataset goes.
+    canvas->setDataset(loaded);
+    delete dataset;
+    dataset = loaded;
     // The new custom streamlines list their lines on the custom page; the arrow grid follows
     // the new aspect ratio.
     canvas->customStreamlines->listBox = customList;
@@ -130,23 +137,6 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
     tfPanel->flowData = dataset;
     tfPanel->selectChannel(0);
     enableSettings();
-}
-
-void MainFrameEvt::showNoDataset()
-{
-    canvas->clearDataset();
-    canvas->selectedChannel = 0;
-    canvas->Refresh();
-    channelChoice->Clear();
-    tfPanel->flowData = nullptr;
-    tfPanel->transferFunction = nullptr;
-    tfPanel->channelIndex = 0;
-    tfPanel->Refresh();
-    disableSettings();
-    // Export and the transfer-function commands would act on the dataset that is gone.
-    for (wxMenuItem* item : tfMenu->GetMenuItems())
-        item->Enable(false);
-    fileMenu->FindItemByPosition(1)->Enable(false);
 }
 
 void MainFrameEvt::OnQuit(wxCommandEvent&)

@@ -43,7 +43,8 @@ public:
 
     // Closing the window has exactly the effect of "File" > "Quit".
     void OnCloseFrame(wxCloseEvent& event) override;
-    // Asks for a .gri file and replaces the dataset with the one it names.
+    // Asks for a .gri file and replaces the dataset with the one it names. A load that fails
+    // leaves the dataset shown before in place and tells the user why.
     void OnLoadDataset(wxCommandEvent& event) override;
     // Ends the event loop; wx then deletes the window, and with it the dataset.
     void OnQuit(wxCommandEvent& event) override;
@@ -54,11 +55,6 @@ public:
     static FileDialogRequest datasetDialogRequest();
 
     FlowData* dataset = nullptr;  // owned; null until the first dataset is loaded
-
-private:
-    // The window as at start-up, with a black canvas: used when a load fails, once the
-    // previous dataset is already gone.
-    void showNoDataset();
 };
 
 }  // namespace Orv

@@ -1,8 +1,10 @@
 #include "app/MyApp.h"
 
 #include "app/MainFrameEvt.h"
+#include "base/Folders.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 
 bool MyApp::OnInit()
 {
@@ -11,5 +13,9 @@ bool MyApp::OnInit()
     auto* frame = new Orv::MainFrameEvt("Orvanel", wxSize(1024, 768));
     frame->disableSettings();
     frame->Show(true);
+    // Told once, now, rather than as an effect error at every paint of a dataset.
+    const std::string missingEffects = Orv::missingEffectFilesMessage();
+    if (!missingEffects.empty())
+        wxLogError("%s", wxString::FromUTF8(missingEffects));
     return true;
 }

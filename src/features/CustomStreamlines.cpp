@@ -2,7 +2,7 @@
 
 #include "features/CustomStreamlines.h"
 
-#include "app/Folders.h"
+#include "base/Folders.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/Texture2D.h"
@@ -28,7 +28,7 @@ public:
 CustomStreamlines::CustomStreamlines(StreamlineSet* streamlines)
     : streamlines(streamlines), texture(new Texture2D())
 {
-    loadTexture2D(*texture, customStreamlineTextureFile);
+    loadTexture2D(*texture, resourcePath(customStreamlineTextureFile));
     setTexture2DParameters(*texture, GL_REPEAT, GL_REPEAT, GL_LINEAR, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

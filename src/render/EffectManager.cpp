@@ -2,7 +2,7 @@
 
 #include "render/EffectManager.h"
 
-#include "app/Folders.h"
+#include "base/Folders.h"
 
 #include <wx/log.h>
 
@@ -34,18 +34,26 @@ void EffectManager::destroyContext()
     contextHolder = nullptr;
 }
 
-bool EffectManager::checkError(const std::string& situation, CGcontext* context)
+std::string EffectManager::takeError(const std::string& situation, CGcontext* context)
 {
     CGerror error = CG_NO_ERROR;
     const char* text = cgGetLastErrorString(&error);
     if (error == CG_NO_ERROR)
-        return false;
+        return "";
     std::string message = "EffectManager - " + situation + ": " + (text != nullptr ? text : "");
     if (error == CG_COMPILER_ERROR) {
         const char* listing = context != nullptr ? cgGetLastListing(*context) : nullptr;
         if (listing != nullptr)
             message += listing;
     }
+    return message;
+}
+
+bool EffectManager::checkError(const std::string& situation, CGcontext* context)
+{
+    const std::string message = takeError(situation, context);
+    if (message.empty())
+        return false;
     // Literal text: paths and compiler logs may hold '%'.
     wxLogError("%s", wxString::FromUTF8(message));
     return true;
@@ -53,7 +61,7 @@ bool EffectManager::checkError(const std::string& situation, CGcontext* context)
 
 Effect* EffectManager::createEffect(const std::string& fileName, CGcontext* context)
 {
-    auto* effect = new Effect(shaderFolder + fileName, context);
+    auto* effect = new Effect(resourcePath(shaderFolder + fileName), context);
     checkError("Error in " + fileName, context);
     return effect;
 }

@@ -21,8 +21,11 @@ public:
     // Reports the most recent runtime error, if any, as "EffectManager - " + situation + ": " +
     // text, with the compiler listing appended for compile errors. True when it reported one.
     static bool checkError(const std::string& situation, CGcontext* context);
+    // The same report as text, taken (the error is cleared) but not logged; empty when there
+    // is none.
+    static std::string takeError(const std::string& situation, CGcontext* context);
 
-    // Loads shaderFolder + fileName; never null, even when loading failed.
+    // Loads resourcePath(shaderFolder + fileName); never null, even when loading failed.
     static Effect* createEffect(const std::string& fileName, CGcontext* context);
 };
 

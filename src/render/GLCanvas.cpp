@@ -2,7 +2,7 @@
 
 #include "render/GLCanvas.h"
 
-#include "app/Folders.h"
+#include "base/Folders.h"
 #include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
@@ -71,10 +71,11 @@ void GLCanvas::initGL()
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_STENCIL_TEST);
-    camera = new CameraViewport();
+    if (camera == nullptr)
+        camera = new CameraViewport();
     channelEffect =
         EffectManager::createEffect("FlowChannelValue.cgfx", EffectManager::getContext());
-    arrowPlot = new ArrowPlot(arrowTextureFile);
+    arrowPlot = new ArrowPlot(resourcePath(arrowTextureFile));
     arrowPlot->initialize();
 }
 
@@ -178,8 +179,14 @@ void GLCanvas::OnPaint(wxPaintEvent&)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     checkGLError("OpenGL render: ");
-    // Effect errors of this frame, reported once.
-    EffectManager::checkError("cgfx render: ", EffectManager::getContext());
+    // Effect errors of this frame. An effect that failed to load fails alike on every paint,
+    // and each report is a message box in the window: the same text is shown only once.
+    const std::string effectError =
+        EffectManager::takeError("cgfx render: ", EffectManager::getContext());
+    if (!effectError.empty() && effectError != lastPaintEffectError) {
+        wxLogError("%s", wxString::FromUTF8(effectError));
+        lastPaintEffectError = effectError;
+    }
     SwapBuffers();
 }
 

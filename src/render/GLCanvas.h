@@ -1,6 +1,7 @@
 // The main window's OpenGL drawing surface. It starts OpenGL on its first paint (the context
 // can be made current only once the window is shown), owns the 2D camera, turns the mouse into
-// pan, zoom and reset while navigation is on, and reports OpenGL errors after every paint.
+// pan, zoom and reset while navigation is on, and reports OpenGL errors after every paint
+// (an effect error that every paint repeats only once).
 #pragma once
 
 #include "render/OpenGL.h"
@@ -35,9 +36,6 @@ public:
     // streamlines start empty and the arrow plot takes the velocity range and aspect. The
     // caller refreshes.
     void setDataset(FlowData* data);
-    // Forgets the dataset (after a load that failed) with its streamlines: the canvas is black
-    // again.
-    void clearDataset();
     // One frame of the dataset into the current draw buffer: the selected channel colour-mapped
     // on the domain rectangle and the enabled overlays. Needs the context current, initGL done
     // and flowData set; neither swaps nor checks errors.
@@ -50,7 +48,7 @@ public:
     bool makeCurrent();
 
     bool initialized = false;          // the first paint has run initGL()
-    CameraViewport* camera = nullptr;  // owned; exists from the first paint on
+    CameraViewport* camera = nullptr;  // owned; exists from the first paint or dataset on
     // true: the mouse pans, zooms and resets the view; false: seeding mode. Only the main
     // window switches it.
     bool navigationEnabled = true;
@@ -83,6 +81,8 @@ private:
     // canvas is one for the program; as a member every new canvas starts idle.
     bool dragIdle = true;
     wxGLContext* context = nullptr;  // owned
+    // The last effect error a paint reported, not repeated by later paints.
+    std::string lastPaintEffectError;
 };
 
 }  // namespace Orv

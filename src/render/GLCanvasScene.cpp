@@ -21,6 +21,9 @@ void GLCanvas::setDataset(FlowData* data)
     int width = 0;
     int height = 0;
     GetClientSize(&width, &height);
+    // The camera needs no GL: a dataset given before the first paint gets it already.
+    if (camera == nullptr)
+        camera = new CameraViewport();
     camera->setWindowSize(width, height);
     camera->datasetAspect = datasetAspect;
     camera->projectionDirty = true;
@@ -39,13 +42,6 @@ void GLCanvas::setDataset(FlowData* data)
         arrowPlot->velocityMax = data->velocity->maxMagnitude;
         arrowPlot->aspectRatio = datasetAspect;
     }
-}
-
-void GLCanvas::clearDataset()
-{
-    flowData = nullptr;
-    // Their dataset is gone; nothing may draw or trace with them any more.
-    deleteStreamlineObjects();
 }
 
 void GLCanvas::deleteStreamlineObjects()

@@ -8,7 +8,10 @@
 
 #include "app/MainFrameEvt.h"
 #include "flow/FlowData.h"
+#include "features/CustomStreamlines.h"
 #include "render/CameraViewport.h"
+#include "render/Effect.h"
+#include "render/EffectManager.h"
 #include "render/GLCanvas.h"
 #include "tf/TFPanel.h"
 
@@ -20,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -320,52 +324,94 @@ TEST_F(LoadDatasetGuiTest, SecondLoadResetsZoomPanAndChannel)
     EXPECT_EQ(frame->channelChoice->GetCount(), 3u);
 }
 
-TEST_F(LoadDatasetGuiTest, FailedLoadReturnsToTheStartUpStateWithABlackCanvas)
+TEST_F(LoadDatasetGuiTest, FailedLoadKeepsTheDatasetShownAndTellsTheUserWhy)
 {
     load(files.file("smooth.gri"));
     ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
-    // The same grid without its data file.
-    std::rename(files.file("smooth.dat").c_str(), files.file("elsewhere.dat").c_str());
-    load(files.file("smooth.gri"));
-    EXPECT_EQ(loaderErrors, "+ Error loading dat file:" + files.file("smooth.dat") + "\n\n");
+    FlowData* shown = frame->dataset;
+    frame->canvas->selectedChannel = 2;
+    frame->channelChoice->SetSelection(2);
 
-    EXPECT_EQ(frame->dataset, nullptr);
-    EXPECT_EQ(frame->canvas->flowData, nullptr);
-    EXPECT_EQ(frame->canvas->selectedChannel, 0);
-    EXPECT_EQ(frame->tfPanel->flowData, nullptr);
-    EXPECT_EQ(frame->tfPanel->transferFunction, nullptr);
-    EXPECT_EQ(frame->channelChoice->GetCount(), 0u);
-    for (wxWindow* window : std::vector<wxWindow*>{frame->tfPanel, frame->channelPage,
-                                                   frame->arrowsPage, frame->streamlinesPage,
-                                                   frame->customPage})
-        EXPECT_FALSE(window->IsThisEnabled()) << window->GetName();
-    EXPECT_FALSE(frame->fileMenu->FindItemByPosition(1)->IsEnabled());
-    for (wxMenuItem* item : frame->tfMenu->GetMenuItems())
-        EXPECT_FALSE(item->IsEnabled());
-    EXPECT_TRUE(frame->fileMenu->FindItemByPosition(0)->IsEnabled());
+    // Loads that fail in the grid file, in the data file and before anything is built.
+    struct Case {
+        const char* name;
+        std::function<std::string()> prepare;  // returns the path to load
+        std::string message;                   // what the user is told (its start)
+    };
+    const std::vector<Case> cases = {
+        {"missing data file",
+         [&] {
+             writeDataset(files.file("nodat"), smoothDataset());
+             std::remove(files.file("nodat.dat").c_str());
+             return files.file("nodat.gri");
+         },
+         "The dataset was not loaded: Error loading dat file:" + files.file("nodat.dat") +
+             " (No such file or directory)"},
+        {"folder named .dat",
+         [&] {
+             writeDataset(files.file("folder"), smoothDataset());
+             std::remove(files.file("folder.dat").c_str());
+             std::filesystem::create_directory(files.file("folder.dat"));
+             return files.file("folder.gri");
+         },
+         "The dataset was not loaded: Error loading dat file:" + files.file("folder.dat") +
+             " (not a regular file)"},
+        {"channels beyond the machine's memory",
+         [&] {
+             // A 1.6 MB data file, but each channel gets its own raster and textures.
+             writeDataset(files.file("huge"),
+                          datasetContent(evenly(2, 0.0f, 1.0f), evenly(2, 0.0f, 1.0f), false,
+                                         100000, [](int, int, int) { return 0.0f; }));
+             return files.file("huge.gri");
+         },
+         "The dataset was not loaded: Error reading grid file: loading 100000 channels of 2 x 2 "
+         "points would need about "},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        load(c.prepare());
+        ASSERT_EQ(log.errors().size(), 1u) << c.name;
+        EXPECT_EQ(log.errors()[0].substr(0, c.message.size()), c.message) << c.name;
 
-    // Painting touches nothing of the released dataset (run under AddressSanitizer) and
-    // shows black.
+        // Everything still shows and acts on the dataset loaded before.
+        EXPECT_EQ(frame->dataset, shown) << c.name;
+        EXPECT_EQ(frame->canvas->flowData, shown) << c.name;
+        EXPECT_EQ(frame->tfPanel->flowData, shown) << c.name;
+        EXPECT_EQ(frame->canvas->selectedChannel, 2) << c.name;
+        EXPECT_EQ(frame->channelChoice->GetCount(), 3u) << c.name;
+        EXPECT_EQ(frame->channelChoice->GetSelection(), 2) << c.name;
+        EXPECT_NE(frame->canvas->streamlines, nullptr) << c.name;
+        EXPECT_TRUE(frame->channelPage->IsThisEnabled()) << c.name;
+        EXPECT_TRUE(frame->fileMenu->FindItemByPosition(1)->IsEnabled()) << c.name;
+    }
+    log.clear();
+    frame->canvas->selectedChannel = 0;
+    expectVelocityColours();
     paintNow(frame->canvas);
     paintNow(frame->tfPanel);
-    int width = 0;
-    int height = 0;
-    frame->canvas->GetClientSize(&width, &height);
-    frame->canvas->makeCurrent();
-    frame->canvas->camera->apply();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    float centre[4] = {1, 1, 1, 1};
-    glReadBuffer(GL_BACK);
-    glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_FLOAT, centre);
-    EXPECT_EQ(centre[0] + centre[1] + centre[2], 0.0f);
     EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
 
-    // A good load afterwards works as the first one did.
-    std::rename(files.file("elsewhere.dat").c_str(), files.file("smooth.dat").c_str());
+TEST_F(LoadDatasetGuiTest, FailedFirstLoadLeavesTheStartUpStateAndTellsTheUserWhy)
+{
+    load(files.file("absent.gri"));
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "The dataset was not loaded: Error loading grid file:" +
+                                   files.file("absent.gri") + " (No such file or directory)");
+    EXPECT_EQ(frame->dataset, nullptr);
+    EXPECT_EQ(frame->canvas->flowData, nullptr);
+    EXPECT_EQ(frame->tfPanel->flowData, nullptr);
+    EXPECT_EQ(frame->channelChoice->GetCount(), 0u);
+    EXPECT_FALSE(frame->channelPage->IsThisEnabled());
+    EXPECT_FALSE(frame->fileMenu->FindItemByPosition(1)->IsEnabled());
+
+    // A good load afterwards works as a first one does.
+    log.clear();
     load(files.file("smooth.gri"));
     ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
     EXPECT_EQ(frame->canvas->flowData, frame->dataset);
     EXPECT_TRUE(frame->channelPage->IsThisEnabled());
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
 }
 
 TEST_F(LoadDatasetGuiTest, CancelledDialogChangesNothing)
@@ -376,6 +422,78 @@ TEST_F(LoadDatasetGuiTest, CancelledDialogChangesNothing)
     EXPECT_EQ(frame->requests.size(), 2u);
     EXPECT_EQ(frame->dataset, first);
     EXPECT_EQ(frame->canvas->flowData, first);
+}
+
+// Started from a folder that holds none of the program's files (a desktop launcher, or
+// ./orvanel inside build/): effects, textures and the dataset folder come from beside the
+// executable.
+class LoadDatasetElsewhereGuiTest : public LoadDatasetGuiTest {
+protected:
+    void SetUp() override
+    {
+        startFolder = std::filesystem::current_path();
+        std::filesystem::current_path(elsewhere.path());
+        LoadDatasetGuiTest::SetUp();
+    }
+    void TearDown() override
+    {
+        LoadDatasetGuiTest::TearDown();
+        std::filesystem::current_path(startFolder);
+    }
+
+    TempDir elsewhere;
+    std::filesystem::path startFolder;
+};
+
+TEST_F(LoadDatasetElsewhereGuiTest, EffectsTexturesAndDatasetFolderAreFoundBesideTheProgram)
+{
+    const std::filesystem::path sourceFolder = std::filesystem::canonical(ORVANEL_SOURCE_DIR);
+    load(files.file("smooth.gri"));
+    ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
+    ASSERT_EQ(frame->requests.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(frame->requests[0].directory.utf8_string()),
+              sourceFolder / "data/flowdata");
+    EXPECT_NE(frame->canvas->channelEffect->technique, nullptr);
+    EXPECT_GT(frame->canvas->customStreamlines->texture->width, 0);
+    expectVelocityColours();
+    paintNow(frame->canvas);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
+TEST_F(LoadDatasetGuiTest, AnEffectThatFailedToLoadIsReportedOnceNotAtEveryPaint)
+{
+    GLCanvas* canvas = frame->canvas;
+    canvas->makeCurrent();
+    delete canvas->channelEffect;
+    canvas->channelEffect = EffectManager::createEffect("Missing.cgfx", EffectManager::getContext());
+    load(files.file("smooth.gri"));
+    ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
+    log.clear();
+    for (int paint = 0; paint < 3; ++paint)
+        paintNow(canvas);
+    std::vector<std::string> paintErrors;
+    for (const std::string& error : log.errors())
+        if (error.rfind("EffectManager - cgfx render: ", 0) == 0)
+            paintErrors.push_back(error);
+    EXPECT_EQ(paintErrors.size(), 1u);
+}
+
+TEST(LoadDatasetBeforeShownGuiTest, LoadBeforeTheCanvasIsOnScreenIsRefusedWithAMessage)
+{
+    // Without a window on the X server the canvas has no context to create textures in.
+    TempDir files;
+    writeDataset(files.file("smooth"), smoothDataset());
+    auto* frame = new AnsweringFrame();
+    LogCapture log;
+    frame->answer = files.file("smooth.gri");
+    wxCommandEvent event(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+    EXPECT_EQ(frame->dataset, nullptr);
+    EXPECT_EQ(frame->canvas->flowData, nullptr);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "The dataset was not loaded: the view is not ready yet.");
+    destroyAndWait(frame);
 }
 
 // Quit and the close box end the event loop and leave the window to wx's clean-up. The test

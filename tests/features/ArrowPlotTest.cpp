@@ -5,7 +5,7 @@
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
 
-#include "app/Folders.h"
+#include "base/Folders.h"
 #include "features/ArrowPlot.h"
 #include "features/StreamlineIntegration.h"
 #include "features/StreamlineSet.h"
@@ -33,6 +33,12 @@ struct GridCase {
     int columns;
     int rows;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const GridCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ArrowSampleGridTest : public ::testing::TestWithParam<GridCase> {};
 

@@ -5,7 +5,7 @@
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
 
-#include "app/Folders.h"
+#include "base/Folders.h"
 #include "features/ArrowPlot.h"
 #include "features/CustomStreamline.h"
 #include "features/StreamlineSet.h"
