@@ -23,9 +23,14 @@ void SampleGrid::rebuild(int rasterWidth, int rasterHeight, float size)
 
 void SampleGrid::clearCells()
 {
-    std::vector<std::vector<Point2>>().swap(cells);
-    std::vector<std::vector<uint32_t>>().swap(cellTags);
-    std::vector<Extent>().swap(cellExtents);
+    // The storage goes; one empty cell stays, so that a sample added before the next rebuild
+    // still has a cell to go to.
+    std::vector<std::vector<Point2>>(1).swap(cells);
+    std::vector<std::vector<uint32_t>>(1).swap(cellTags);
+    std::vector<Extent>(1).swap(cellExtents);
+    columns = 1;
+    rows = 1;
+    sampleCount = 0;
 }
 
 float SampleGrid::nearestSquared(const Point2& p, const DistanceBound& bound, TagRange skipped,

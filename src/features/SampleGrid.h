@@ -27,6 +27,7 @@ public:
     // columns = trunc(width / cellSize) + 1, rows = trunc(height / cellSize) + 1.
     // cellSize must be at least 1 (StreamlineSet keeps dsep there).
     void rebuild(int width, int height, float cellSize);
+    // Frees the cells' storage, leaving one empty cell until the next rebuild.
     void clearCells();
 
     // Column and row of the cell holding (x, y), limited to the grid.
@@ -125,8 +126,9 @@ public:
     int width = 0;   // raster size the cells cover
     int height = 0;
     float cellSize = 0.0f;  // dsep at the last rebuild
-    int columns = 0;
-    int rows = 0;
+    // Before the first rebuild the grid is one empty cell, which takes every sample.
+    int columns = 1;
+    int rows = 1;
 
 private:
     template <typename Test>
@@ -217,9 +219,9 @@ private:
     };
 
     static constexpr std::size_t initialCellCapacity = 16;
-    std::vector<std::vector<Point2>> cells;
-    std::vector<std::vector<uint32_t>> cellTags;
-    std::vector<Extent> cellExtents;
+    std::vector<std::vector<Point2>> cells = std::vector<std::vector<Point2>>(1);
+    std::vector<std::vector<uint32_t>> cellTags = std::vector<std::vector<uint32_t>>(1);
+    std::vector<Extent> cellExtents = std::vector<Extent>(1);
     uint32_t sampleCount = 0;
 };
 

@@ -4,14 +4,21 @@
 
 #include "render/CheckGLError.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Orv {
 
 static_assert(sizeof(TFColor) == 4 * sizeof(float), "colour table entries are packed RGBA floats");
 
 int tableIndex(int x)
 {
-    // 4096 / 350 rounded to single precision, multiplied in double: x 350 maps to 4095.
-    return static_cast<int>(static_cast<double>(x) * 11.70285701751709);
+    // 4096 / 350 rounded to single precision, multiplied in double: x 350 maps to 4095. A
+    // product beyond int's range (x far outside the editor) is limited to it: converting it
+    // as it is would be undefined.
+    const double index = static_cast<double>(x) * 11.70285701751709;
+    const double limit = static_cast<double>(std::numeric_limits<int>::max());
+    return static_cast<int>(std::max(-limit - 1.0, std::min(index, limit)));
 }
 
 TransferFunction::TransferFunction() : colorTable(tableSize)

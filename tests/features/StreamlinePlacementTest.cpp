@@ -387,6 +387,12 @@ struct FieldCase {
     bool euler;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const FieldCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class WholePlacementTest : public StreamlinePlacementTest,
                            public ::testing::WithParamInterface<FieldCase> {};
 

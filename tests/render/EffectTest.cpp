@@ -138,6 +138,12 @@ struct ChannelCase {
     std::array<std::array<float, 3>, 8> texels;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ChannelCase& c, std::ostream* out)
+{
+    *out << c.technique;
+}
+
 class ChannelValueTest : public EffectTest, public ::testing::WithParamInterface<ChannelCase> {};
 
 TEST_P(ChannelValueTest, ShowsTheTransferFunctionColourOfTheNormalisedValue)
@@ -256,7 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 0, 0},
                       {2, 0, 0},
                       {2, 0, 0},
-                      {2, 0, 0}}}}));
+                      {2, 0, 0}}}}),
+    [](const ::testing::TestParamInfo<ChannelCase>& info) {
+        return std::string(info.param.technique) + "_" + std::to_string(info.index);
+    });
 
 }  // namespace
 }  // namespace Orv::Testing

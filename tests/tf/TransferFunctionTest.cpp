@@ -44,6 +44,9 @@ TEST_F(TransferFunctionTest, TableIndexUsesTheSinglePrecisionFactor)
     EXPECT_EQ(tableIndex(175), 2047);
     EXPECT_EQ(tableIndex(350), 4095);
     EXPECT_EQ(tableIndex(10), 117);
+    // Far outside the editor the index stops at int's limits instead of overflowing.
+    EXPECT_EQ(tableIndex(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(tableIndex(std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
 }
 
 TEST_F(TransferFunctionTest, DefaultRampRunsFromZeroToOne)

@@ -192,8 +192,14 @@ void cgDestroyEffect(CGeffect effect)
         return;
     }
     auto& effects = effect->context->effects;
-    effects.erase(std::find_if(effects.begin(), effects.end(),
-                               [effect](const auto& owned) { return owned.get() == effect; }));
+    const auto owned = std::find_if(effects.begin(), effects.end(),
+                                    [effect](const auto& held) { return held.get() == effect; });
+    // A handle its context does not hold is refused instead of erasing past the end.
+    if (owned == effects.end()) {
+        raiseError(CG_INVALID_EFFECT_HANDLE_ERROR, "Invalid effect handle.");
+        return;
+    }
+    effects.erase(owned);
 }
 
 CGtechnique cgGetFirstTechnique(CGeffect effect)

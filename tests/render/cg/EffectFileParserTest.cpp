@@ -132,6 +132,12 @@ struct MalformedCase {
     const char* message;
 };
 
+// Failure messages and the test list show the expected message instead of the case's bytes.
+void PrintTo(const MalformedCase& c, std::ostream* out)
+{
+    *out << '"' << c.message << '"';
+}
+
 class EffectFileParserErrorTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(EffectFileParserErrorTest, NamesTheFileAndLine)
