@@ -4,8 +4,8 @@
 
 #include "base/Folders.h"
 
-#include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
+#include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "tf/TFPanel.h"
 
@@ -15,6 +15,10 @@
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <tuple>
 
 namespace Orv {
 
@@ -104,6 +108,8 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
     std::string path;
     if (!chooseFile(datasetDialogRequest(), path))
         return;
+    // Reading, resampling and the first placement block the event loop.
+    wxBusyCursor busy;
     // The new dataset's textures (and the old one's, released below) belong to the canvas's
     // context; without it current they would land in no context or another one.
     if (!canvas->makeCurrent()) {
@@ -117,14 +123,23 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
         delete loaded;
         return;
     }
-    // The canvas lets go of the old dataset's streamlines before that dataset goes.
+    // Timed for the status bar: essentially the placement with the start-up parameters. The
+    // canvas lets go of the old dataset's streamlines before that dataset goes.
+    const auto start = std::chrono::steady_clock::now();
     canvas->setDataset(loaded);
+    const auto stop = std::chrono::steady_clock::now();
     delete dataset;
     dataset = loaded;
-    // The new custom streamlines list their lines on the custom page; the arrow grid follows
-    // the new aspect ratio.
-    canvas->customStreamlines->listBox = customList;
-    canvas->arrowPlot->setDensity(static_cast<float>(arrowDensitySlider->GetValue()) / 100.0f);
+    double placementMs = std::chrono::duration<double, std::milli>(stop - start).count();
+    const StreamlineSet& set = *canvas->streamlines;
+    const auto placedWith = std::make_tuple(set.stepSize, set.useEuler, set.dsep, set.dtest);
+    applyArrowSettings();
+    applyStreamlineSettings();
+    applyCustomSettings();
+    // The lines were placed with the set's start-up parameters; once the sliders say otherwise
+    // they are placed again, so the picture always matches the controls.
+    if (std::make_tuple(set.stepSize, set.useEuler, set.dsep, set.dtest) != placedWith)
+        placementMs = placeStreamlines();
     canvas->Refresh();
 
     channelChoice->Clear();
@@ -137,10 +152,20 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
     tfPanel->flowData = dataset;
     tfPanel->selectChannel(0);
     enableSettings();
+    // Last: the status bar repaints the window, the transfer-function panel included.
+    showPlacement(placementMs);
 }
 
 void MainFrameEvt::OnQuit(wxCommandEvent&)
 {
+    // The custom streamlines hang on the list box: drop them now, in the canvas's context, and
+    // leave the set no link to a list box that goes with the window.
+    if (dataset != nullptr && canvas->customStreamlines != nullptr &&
+        canvas->customStreamlines->listBox != nullptr) {
+        canvas->makeCurrent();
+        canvas->customStreamlines->listBox->Clear();
+        canvas->customStreamlines->listBox = nullptr;
+    }
     wxTheApp->Exit();
 }
 

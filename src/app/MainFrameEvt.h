@@ -51,10 +51,57 @@ public:
     // Selecting custom streamlines changes nothing; only "delete" acts on the selection.
     void OnCustomListSelect(wxCommandEvent& event) override;
 
+    // Settings pages: each handler reads its control, writes the scaled value into the canvas
+    // or one of its feature objects and repaints; step size, method, dsep and dtest re-place
+    // the evenly spaced streamlines at once.
+    void OnChannelSelected(wxCommandEvent& event) override;
+    void OnArrowsEnable(wxCommandEvent& event) override;
+    void OnArrowOpacity(wxScrollEvent& event) override;
+    void OnArrowDensity(wxScrollEvent& event) override;
+    void OnArrowSize(wxScrollEvent& event) override;
+    void OnArrowMagnitude(wxScrollEvent& event) override;
+    void OnArrowColour(wxCommandEvent& event) override;
+    void OnStreamlinesEnable(wxCommandEvent& event) override;
+    void OnInterpolation(wxCommandEvent& event) override;
+    void OnStepSize(wxScrollEvent& event) override;
+    void OnStreamlineOpacity(wxScrollEvent& event) override;
+    void OnSeparation(wxScrollEvent& event) override;
+    void OnDistance(wxScrollEvent& event) override;
+    void OnLineWidth(wxScrollEvent& event) override;
+    void OnStreamlineColour(wxCommandEvent& event) override;
+    void OnTapering(wxCommandEvent& event) override;
+    // The custom page is off, enabled, or seeding (navigation off, a click seeds a line).
+    void OnCustomEnable(wxCommandEvent& event) override;
+    void OnCustomActivate(wxCommandEvent& event) override;
+    void OnCustomOpacity(wxScrollEvent& event) override;
+    void OnCustomLineWidth(wxScrollEvent& event) override;
+    void OnCustomColour(wxCommandEvent& event) override;
+    // Deletes the selected custom streamlines, highest index first.
+    void OnCustomDelete(wxCommandEvent& event) override;
+
+    // Copy a page's controls into the feature objects a load has just created.
+    void applyArrowSettings();
+    void applyStreamlineSettings();
+    void applyCustomSettings();
+
     // The dialog request of "File" > "Load".
     static FileDialogRequest datasetDialogRequest();
 
     FlowData* dataset = nullptr;  // owned; null until the first dataset is loaded
+    // What the status bar says about the last streamline placement.
+    wxString placementStatus;
+
+private:
+    // Places the evenly spaced streamlines anew under a busy cursor; returns the milliseconds
+    // taken.
+    double placeStreamlines();
+    // placeStreamlines(), then the placement in the status bar.
+    void recomputeStreamlines();
+    // "N streamlines, M points, T ms" for the set's lines and the time they took. Writing the
+    // status bar repaints the window at once: only call it when every window shows live data.
+    void showPlacement(double milliseconds);
+    // The colour dialog into an RGB triple (0 .. 1); false and nothing changed on cancel.
+    bool chooseColourInto(float* rgb);
 };
 
 }  // namespace Orv

@@ -1,0 +1,453 @@
+// The settings pages in the real main window: each test sets a control's value and sends the
+// control's own event, as wx does when the user moves it, and checks what the view then holds.
+#include "render/OpenGL.h"
+
+#include "AnsweringFrame.h"
+#include "BatchRun.h"
+#include "GuiTestHelpers.h"
+#include "OutputCapture.h"
+#include "TestFiles.h"
+#include "../flow/FlowTestData.h"
+
+#include "app/MainFrameEvt.h"
+#include "features/ArrowPlot.h"
+#include "features/CustomStreamlines.h"
+#include "features/StreamlineSet.h"
+#include "flow/FlowData.h"
+#include "render/CameraViewport.h"
+#include "render/GLCanvas.h"
+#include "tf/TFPanel.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <wx/app.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Orv::Testing {
+namespace {
+
+// A vortex about the centre of x 0..2, y 0..1 (48 × 24 points) with one scalar channel: the
+// lines curve, so step size and method change where they go.
+FlowDatasetContent vortexDataset(float spin)
+{
+    std::vector<float> xs = evenly(48, 0.0f, 2.0f / 47.0f);
+    std::vector<float> ys = evenly(24, 0.0f, 1.0f / 23.0f);
+    return datasetContent(xs, ys, false, 1, [&](int i, int j, int e) {
+        const float x = xs[static_cast<size_t>(i)] - 1.0f;
+        const float y = ys[static_cast<size_t>(j)] - 0.5f;
+        switch (e) {
+        case 0:
+            return -spin * y + 0.2f;
+        case 1:
+            return spin * x;
+        case 2:
+            return 0.0f;
+        default:
+            return x * x + y;
+        }
+    });
+}
+
+std::vector<std::vector<std::array<float, 2>>> linePoints(const StreamlineSet& set)
+{
+    std::vector<std::vector<std::array<float, 2>>> lines;
+    for (const Streamline* line : set.lines) {
+        std::vector<std::array<float, 2>> points;
+        for (const Point3& p : line->points)
+            points.push_back({p.x, p.y});
+        lines.push_back(std::move(points));
+    }
+    return lines;
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class SettingsGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeDataset(files.file("vortex"), vortexDataset(1.0f));
+        writeDataset(files.file("reverse"), vortexDataset(-1.5f));
+        frame = new AnsweringFrame();
+        frame->disableSettings();
+        frame->Show(true);
+        canvas = frame->canvas;
+        ASSERT_TRUE(pumpUntil([this] { return canvas->initialized; }));
+        load("vortex.gri");
+        ASSERT_NE(frame->dataset, nullptr);
+    }
+    void TearDown() override { destroyAndWait(frame); }
+
+    void load(const std::string& name)
+    {
+        frame->answer = files.file(name);
+        wxCommandEvent event(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
+        event.SetEventObject(frame);
+        StreamCapture out(std::cout);
+        frame->ProcessWindowEvent(event);
+    }
+
+    // The slider at `value`, then the scroll event it sends when the user lets go of it.
+    // Returns what the handler printed.
+    std::string slide(wxSlider* slider, int value, wxEventType type = wxEVT_SCROLL_CHANGED)
+    {
+        slider->SetValue(value);
+        wxScrollEvent event(type, slider->GetId(), value, wxHORIZONTAL);
+        event.SetEventObject(slider);
+        StreamCapture out(std::cout);
+        slider->ProcessWindowEvent(event);
+        return out.text();
+    }
+
+    std::string choose(wxChoice* choice, int selection)
+    {
+        choice->SetSelection(selection);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetInt(selection);
+        event.SetString(choice->GetString(static_cast<unsigned>(selection)));
+        event.SetEventObject(choice);
+        StreamCapture out(std::cout);
+        choice->ProcessWindowEvent(event);
+        return out.text();
+    }
+
+    void tick(wxCheckBox* box, bool ticked)
+    {
+        box->SetValue(ticked);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetInt(ticked ? 1 : 0);
+        event.SetEventObject(box);
+        box->ProcessWindowEvent(event);
+    }
+
+    void press(wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+
+    // A custom streamline seeded at the unit-square point (u, v), as a click in seeding mode.
+    void seed(float u, float v)
+    {
+        const FlowGrid& grid = *frame->dataset->grid;
+        StreamCapture out(std::cout);
+        canvas->makeCurrent();
+        canvas->customStreamlines->addStreamline(
+            {u * static_cast<float>(grid.rasterWidth), (1.0f - v) * static_cast<float>(grid.rasterHeight), 0.0f});
+    }
+
+    TempDir files;
+    AnsweringFrame* frame = nullptr;
+    GLCanvas* canvas = nullptr;
+    LogCapture log;
+};
+
+TEST_F(SettingsGuiTest, StepSizePlacesTheLinesOnceAndShowsTheValue)
+{
+    const std::string printed = slide(frame->stepSizeSlider, 25);
+    EXPECT_EQ(canvas->streamlines->stepSize, 2.5f);
+    EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (2.50)");
+    EXPECT_EQ(occurrences(printed, "process streamlines"), 1u) << printed;
+    const std::string status = frame->statusBar->GetStatusText().ToStdString();
+    size_t points = 0;
+    for (const Streamline* line : canvas->streamlines->lines)
+        points += line->points.size();
+    EXPECT_EQ(status.rfind(std::to_string(canvas->streamlines->lines.size()) + " streamlines, " +
+                               std::to_string(points) + " points, ",
+                           0),
+              0u)
+        << status;
+    EXPECT_EQ(status.substr(status.size() - 3), " ms");
+    // A drag in progress does not place: the slider acts when the thumb is let go.
+    EXPECT_EQ(slide(frame->stepSizeSlider, 30, wxEVT_SCROLL_THUMBTRACK), "");
+    EXPECT_EQ(canvas->streamlines->stepSize, 2.5f);
+}
+
+TEST_F(SettingsGuiTest, ZeroStepFromTheSliderPlacesNothingAndSeedsHarmlessly)
+{
+    slide(frame->stepSizeSlider, 0);
+    EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (0.00)");
+    EXPECT_TRUE(canvas->streamlines->lines.empty());
+    EXPECT_EQ(frame->statusBar->GetStatusText().BeforeLast(','), "0 streamlines, 0 points");
+    tick(frame->streamlinesEnableCheck, true);
+    tick(frame->customEnableCheck, true);
+    press(frame->activateButton);
+    seed(0.3f, 0.4f);
+    ASSERT_EQ(frame->customList->GetCount(), 1u);
+    paintNow(canvas);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
+TEST_F(SettingsGuiTest, SeparationSetsDsepWithItsFloorAndRelabels)
+{
+    struct Case {
+        int value;
+        float dsep;
+        const char* label;
+    };
+    for (const Case& c : {Case{0, 1.0f, "Separation (dsep: 1.00)"}, Case{4, 1.0f, "Separation (dsep: 1.00)"},
+                          Case{5, 1.25f, "Separation (dsep: 1.25)"},
+                          Case{100, 25.0f, "Separation (dsep: 25.00)"}}) {
+        SCOPED_TRACE(c.value);
+        slide(frame->separationSlider, c.value);
+        EXPECT_EQ(canvas->streamlines->dsep, c.dsep);
+        EXPECT_EQ(frame->separationLabel->GetLabel(), c.label);
+    }
+    slide(frame->separationSlider, 40);
+    slide(frame->distanceSlider, 50);
+    EXPECT_EQ(canvas->streamlines->dtest, 5.0f);
+    EXPECT_EQ(frame->distanceLabel->GetLabel(), "Distance (dtest: 5.00)");
+}
+
+TEST_F(SettingsGuiTest, SlidersWriteTheirScaledValuesWhileTheThumbMoves)
+{
+    struct Case {
+        const char* name;
+        wxSlider* slider;
+        int value;
+        std::function<float()> field;
+        float expected;
+    };
+    ArrowPlot* arrows = canvas->arrowPlot;
+    StreamlineSet* lines = canvas->streamlines;
+    CustomStreamlines* custom = canvas->customStreamlines;
+    const std::vector<Case> cases = {
+        {"arrow opacity", frame->arrowOpacitySlider, 30, [=] { return arrows->opacity; }, 0.3f},
+        {"arrow size, unscaled", frame->arrowSizeSlider, 37, [=] { return arrows->arrowSize; }, 37.0f},
+        {"magnitude factor", frame->arrowMagnitudeSlider, 45, [=] { return arrows->magnitudeFactor; }, 0.45f},
+        {"streamline opacity", frame->streamlineOpacitySlider, 65, [=] { return lines->color[3]; }, 0.65f},
+        {"line width 0", frame->lineWidthSlider, 0, [=] { return lines->lineWidth; }, 0.1f},
+        {"line width 1", frame->lineWidthSlider, 1, [=] { return lines->lineWidth; }, 0.1f},
+        {"line width 20", frame->lineWidthSlider, 20, [=] { return lines->lineWidth; }, 2.0f},
+        {"line width 100", frame->lineWidthSlider, 100, [=] { return lines->lineWidth; }, 10.0f},
+        {"custom opacity", frame->customOpacitySlider, 55, [=] { return custom->opacity; }, 0.55f},
+        {"custom width", frame->customLineWidthSlider, 40, [=] { return custom->width; }, 2.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slide(c.slider, c.value, wxEVT_SCROLL_THUMBTRACK);
+        EXPECT_EQ(c.field(), c.expected);
+    }
+    // The density slider rebuilds the arrow grid for the dataset's extent ratio.
+    slide(frame->arrowDensitySlider, 50, wxEVT_SCROLL_THUMBTRACK);
+    ASSERT_NE(arrows->arrowPoints, nullptr);
+    EXPECT_EQ(arrows->arrowPoints->vertices.size(),
+              arrowSamplePositions(canvas->datasetAspect, 0.5f).size());
+    EXPECT_GT(arrowSamplePositions(canvas->datasetAspect, 0.5f).size(), 25u * 48u);
+}
+
+TEST_F(SettingsGuiTest, EachMethodChoicePlacesTheLinesAgain)
+{
+    const auto euler = linePoints(*canvas->streamlines);
+    std::string printed = choose(frame->interpolationChoice, 1);
+    EXPECT_FALSE(canvas->streamlines->useEuler);
+    EXPECT_EQ(occurrences(printed, "process streamlines"), 1u);
+    EXPECT_NE(linePoints(*canvas->streamlines), euler);
+    printed = choose(frame->interpolationChoice, 0);
+    EXPECT_TRUE(canvas->streamlines->useEuler);
+    EXPECT_EQ(occurrences(printed, "process streamlines"), 1u);
+    EXPECT_EQ(linePoints(*canvas->streamlines), euler);
+}
+
+TEST_F(SettingsGuiTest, ColourDialogsWriteTheChosenColourOrNothing)
+{
+    struct Case {
+        const char* name;
+        wxButton* button;
+        std::function<std::array<float, 3>()> colour;
+    };
+    ArrowPlot* arrows = canvas->arrowPlot;
+    StreamlineSet* lines = canvas->streamlines;
+    CustomStreamlines* custom = canvas->customStreamlines;
+    tick(frame->customEnableCheck, true);
+    press(frame->activateButton);
+    slide(frame->streamlineOpacitySlider, 40);
+    const std::vector<Case> cases = {
+        {"arrows", frame->arrowColourButton, [=] { return arrows->color; }},
+        {"streamlines", frame->streamlineColourButton,
+         [=] { return std::array<float, 3>{lines->color[0], lines->color[1], lines->color[2]}; }},
+        {"custom", frame->customColourButton, [=] { return custom->color; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<float, 3> before = c.colour();
+        press(c.button);  // no answer: the dialog is cancelled
+        EXPECT_EQ(c.colour(), before);
+        frame->colourAnswers.push_back(*wxRED);
+        press(c.button);
+        EXPECT_EQ(c.colour(), (std::array<float, 3>{1.0f, 0.0f, 0.0f}));
+        frame->colourAnswers.push_back(wxColour(51, 102, 255));
+        press(c.button);
+        EXPECT_EQ(c.colour(), (std::array<float, 3>{0.2f, 0.4f, 1.0f}));
+    }
+    EXPECT_EQ(lines->color[3], 0.4f);
+    EXPECT_EQ(frame->colourRequests, 9);
+}
+
+TEST_F(SettingsGuiTest, CustomPageMovesBetweenOffEnabledAndSeeding)
+{
+    struct State {
+        bool box;
+        bool button;
+        const char* label;
+        bool list;
+        bool seedingControls;
+        bool navigation;
+    };
+    auto expectState = [&](const State& s) {
+        EXPECT_EQ(frame->customEnableCheck->GetValue(), s.box);
+        EXPECT_EQ(frame->activateButton->IsEnabled(), s.button);
+        EXPECT_EQ(frame->activateButton->GetLabel(), s.label);
+        EXPECT_EQ(frame->customList->IsEnabled(), s.list);
+        EXPECT_EQ(frame->customColourButton->IsEnabled(), s.seedingControls);
+        EXPECT_EQ(frame->customOpacitySlider->IsEnabled(), s.seedingControls);
+        EXPECT_EQ(frame->customLineWidthSlider->IsEnabled(), s.seedingControls);
+        EXPECT_EQ(canvas->navigationEnabled, s.navigation);
+        EXPECT_EQ(canvas->customStreamlines->active, s.box);
+    };
+    const State off{false, false, "activate", false, false, true};
+    const State enabled{true, true, "activate", true, false, true};
+    const State seeding{true, true, "deactivate", true, true, false};
+    expectState(off);
+    tick(frame->customEnableCheck, true);
+    expectState(enabled);
+
+    CameraViewport& camera = *canvas->camera;
+    camera.zoom = 2.5f;
+    camera.panX = 0.3f;
+    camera.panY = -0.2f;
+    camera.dragX = 0.1f;
+    camera.dragY = 0.05f;
+    press(frame->activateButton);
+    expectState(seeding);
+    EXPECT_EQ(camera.zoom, 1.0f);
+    EXPECT_EQ((std::array<float, 4>{camera.panX, camera.panY, camera.dragX, camera.dragY}),
+              (std::array<float, 4>{0.0f, 0.0f, 0.0f, 0.0f}));
+
+    // Leaving seeding keeps the view as it is.
+    camera.zoom = 1.5f;
+    press(frame->activateButton);
+    expectState(enabled);
+    EXPECT_EQ(camera.zoom, 1.5f);
+
+    press(frame->activateButton);
+    tick(frame->customEnableCheck, false);
+    expectState(off);
+    // Ticking again enables the button and the list only.
+    tick(frame->customEnableCheck, true);
+    expectState(enabled);
+}
+
+TEST_F(SettingsGuiTest, DeleteRemovesTheSelectedEntriesAndTheirLines)
+{
+    tick(frame->customEnableCheck, true);
+    press(frame->activateButton);
+    std::vector<const CustomStreamline*> made;
+    for (int k = 0; k < 5; ++k) {
+        seed(0.15f + 0.15f * static_cast<float>(k), 0.3f + 0.1f * static_cast<float>(k));
+        made.push_back(canvas->customStreamlines->line(static_cast<unsigned>(k)));
+    }
+    ASSERT_EQ(frame->customList->GetCount(), 5u);
+    frame->customList->SetSelection(1);
+    frame->customList->SetSelection(3);
+    press(frame->deleteButton);
+    ASSERT_EQ(frame->customList->GetCount(), 3u);
+    EXPECT_EQ((std::vector<const CustomStreamline*>{canvas->customStreamlines->line(0),
+                                                    canvas->customStreamlines->line(1),
+                                                    canvas->customStreamlines->line(2)}),
+              (std::vector<const CustomStreamline*>{made[0], made[2], made[4]}));
+    // Nothing selected: nothing deleted.
+    press(frame->deleteButton);
+    EXPECT_EQ(frame->customList->GetCount(), 3u);
+    paintNow(canvas);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
+TEST_F(SettingsGuiTest, ChannelChoiceShowsTheChannelAndItsTransferFunction)
+{
+    choose(frame->channelChoice, 1);
+    EXPECT_EQ(canvas->selectedChannel, 1);
+    EXPECT_EQ(frame->tfPanel->channelIndex, 1);
+    EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->channels[0]->transferFunction);
+    choose(frame->channelChoice, 0);
+    EXPECT_EQ(canvas->selectedChannel, 0);
+    EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->velocity->transferFunction);
+}
+
+TEST_F(SettingsGuiTest, SettingsMadeBeforeALoadShapeTheNewDatasetsView)
+{
+    slide(frame->stepSizeSlider, 25);
+    choose(frame->interpolationChoice, 1);
+    slide(frame->separationSlider, 30);
+    slide(frame->distanceSlider, 50);
+    slide(frame->lineWidthSlider, 35);
+    slide(frame->customLineWidthSlider, 70);
+    tick(frame->streamlinesEnableCheck, true);
+    tick(frame->arrowsEnableCheck, true);
+    tick(frame->customEnableCheck, true);
+    slide(frame->arrowSizeSlider, 12);
+
+    load("reverse.gri");
+    const StreamlineSet& set = *canvas->streamlines;
+    EXPECT_EQ(set.stepSize, 2.5f);
+    EXPECT_FALSE(set.useEuler);
+    EXPECT_EQ(set.dsep, 7.5f);
+    EXPECT_EQ(set.dtest, 3.75f);
+    EXPECT_EQ(set.lineWidth, 3.5f);
+    EXPECT_TRUE(set.enabled);
+    EXPECT_TRUE(canvas->arrowPlot->enabled);
+    EXPECT_EQ(canvas->arrowPlot->arrowSize, 12.0f);
+    // The same width as the slider gives when it moves.
+    EXPECT_EQ(canvas->customStreamlines->width, 4.2f);
+    EXPECT_TRUE(canvas->customStreamlines->active);
+    EXPECT_EQ(canvas->customStreamlines->listBox, frame->customList);
+
+    // The lines drawn are the ones the controls say, as orvanel-batch places them.
+    const BatchRun run = runBatch("streamlines " + files.file("reverse.gri") +
+                                  " --step 2.5 --rk2 --dsep 7.5 --dtest-factor 0.5 --json -");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json batch = nlohmann::json::parse(run.out);
+    std::vector<std::vector<std::array<float, 2>>> expected;
+    for (const auto& line : batch["lines"]) {
+        std::vector<std::array<float, 2>> points;
+        for (const auto& point : line)
+            points.push_back({point[0].get<float>(), point[1].get<float>()});
+        expected.push_back(std::move(points));
+    }
+    EXPECT_GT(expected.size(), 3u);
+    EXPECT_EQ(linePoints(set), expected);
+}
+
+TEST_F(SettingsGuiTest, QuitWithCustomLinesEndsTheEventLoopAndDetachesTheList)
+{
+    tick(frame->customEnableCheck, true);
+    press(frame->activateButton);
+    seed(0.3f, 0.4f);
+    seed(0.6f, 0.7f);
+    ASSERT_EQ(frame->customList->GetCount(), 2u);
+    // "File" > "Quit" inside a running main loop, as in the program.
+    frame->CallAfter([this] {
+        wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(2)->GetId());
+        quit.SetEventObject(frame);
+        frame->ProcessWindowEvent(quit);
+    });
+    wxTheApp->MainLoop();
+    EXPECT_EQ(frame->customList->GetCount(), 0u);
+    EXPECT_EQ(canvas->customStreamlines->listBox, nullptr);
+    // TearDown then deletes the window, the canvas and the dataset as wx does after the loop.
+}
+
+}  // namespace
+}  // namespace Orv::Testing
