@@ -318,7 +318,13 @@ TEST_F(LoadDatasetGuiTest, SecondLoadResetsZoomPanAndChannel)
     EXPECT_EQ(camera.panX, 0.0f);
     EXPECT_EQ(camera.panY, 0.0f);
     EXPECT_EQ(camera.dragX, 0.0f);
-    EXPECT_TRUE(camera.projectionDirty);
+    // The load ends by writing the status line, which repaints the window: by the next paint
+    // at the latest the projection fits the new dataset.
+    paintNow(frame->canvas);
+    CameraViewport fitted = camera;
+    fitted.updateProjectionBounds();
+    EXPECT_EQ((std::array<float, 4>{camera.left, camera.right, camera.bottom, camera.top}),
+              (std::array<float, 4>{fitted.left, fitted.right, fitted.bottom, fitted.top}));
     EXPECT_EQ(frame->canvas->selectedChannel, 0);
     EXPECT_EQ(frame->channelChoice->GetSelection(), 0);
     EXPECT_EQ(frame->channelChoice->GetCount(), 3u);
