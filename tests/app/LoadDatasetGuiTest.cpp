@@ -472,9 +472,10 @@ TEST_F(LoadDatasetGuiTest, AnEffectThatFailedToLoadIsReportedOnceNotAtEveryPaint
     canvas->makeCurrent();
     delete canvas->channelEffect;
     canvas->channelEffect = EffectManager::createEffect("Missing.cgfx", EffectManager::getContext());
+    log.clear();
+    // The load's status line already repaints the window once.
     load(files.file("smooth.gri"));
     ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
-    log.clear();
     for (int paint = 0; paint < 3; ++paint)
         paintNow(canvas);
     std::vector<std::string> paintErrors;
