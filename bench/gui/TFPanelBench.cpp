@@ -8,7 +8,8 @@
 // Run: xvfb-run -a -s '-screen 0 1280x1024x24' build/orvanel_gui_bench
 #include "render/OpenGL.h"
 
-#include "app/MainFrameEvt.h"
+#include "BenchWindow.h"
+
 #include "flow/FlowData.h"
 #include "render/GLCanvas.h"
 #include "tf/TFPanel.h"
@@ -16,69 +17,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/toplevel.h>
-
-#include <chrono>
 #include <iostream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
 using namespace Orv;
-
-class BenchFrame : public MainFrameEvt {
-public:
-    BenchFrame() : MainFrameEvt("Orvanel", wxSize(1024, 768)) {}
-    bool chooseFile(const FileDialogRequest&, std::string& path) override
-    {
-        path = answer;
-        return true;
-    }
-    std::string answer;
-};
-
-void pump()
-{
-    for (int round = 0; round < 5; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-// Main windows by dataset, destroyed before wx shuts down.
-std::map<std::string, BenchFrame*> frames;
-
-// The main window with the dataset loaded through "File" > "Load", one per dataset.
-BenchFrame* frameWith(const std::string& dataset)
-{
-    auto found = frames.find(dataset);
-    if (found != frames.end())
-        return found->second;
-    for (auto& [name, frame] : frames)
-        frame->Show(false);
-    auto* frame = new BenchFrame();
-    frame->Show(true);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!frame->canvas->initialized && std::chrono::steady_clock::now() < deadline) {
-        pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    frame->answer = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/" + dataset;
-    wxCommandEvent load(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
-    load.SetEventObject(frame);
-    std::ostringstream progress;
-    std::streambuf* previous = std::cout.rdbuf(progress.rdbuf());
-    frame->ProcessWindowEvent(load);
-    pump();
-    std::cout.rdbuf(previous);
-    frames[dataset] = frame;
-    return frame;
-}
 
 // One drag step: the middle point of a three-point function moves to another height and x.
 void moveMiddlePoint(TransferFunction& function, int step)
@@ -89,7 +33,7 @@ void moveMiddlePoint(TransferFunction& function, int step)
     p.a = static_cast<float>(1.0 - p.y / 150.0);
 }
 
-void prepare(BenchFrame* frame)
+void prepare(Bench::BenchFrame* frame)
 {
     TransferFunction& function = *frame->tfPanel->transferFunction;
     function.points = {TFPoint{0, 150, 0, 0, 1, 0}, TFPoint{175, 40, 1, 0, 0, 0.733333f},
@@ -98,7 +42,7 @@ void prepare(BenchFrame* frame)
 
 void BM_PanelRepaint(benchmark::State& state, const std::string& dataset)
 {
-    BenchFrame* frame = frameWith(dataset);
+    Bench::BenchFrame* frame = Bench::frameWith(dataset);
     if (frame->dataset == nullptr) {
         state.SkipWithError("dataset did not load");
         return;
@@ -117,7 +61,7 @@ void BM_PanelRepaint(benchmark::State& state, const std::string& dataset)
 
 void BM_PanelAndCanvasRepaint(benchmark::State& state, const std::string& dataset)
 {
-    BenchFrame* frame = frameWith(dataset);
+    Bench::BenchFrame* frame = Bench::frameWith(dataset);
     if (frame->dataset == nullptr) {
         state.SkipWithError("dataset did not load");
         return;
@@ -152,33 +96,4 @@ BENCHMARK_CAPTURE(BM_PanelRepaint, gfsWindGlobal, std::string("gfs_wind_global_1
 BENCHMARK_CAPTURE(BM_PanelAndCanvasRepaint, gfsWindGlobal, std::string("gfs_wind_global_1deg.gri"))
     ->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (!wxEntryStart(argc, argv)) {
-        std::cerr << "cannot start wx (is DISPLAY set? run under xvfb-run)" << std::endl;
-        return 1;
-    }
-    if (!wxTheApp->CallOnInit()) {
-        wxEntryCleanup();
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (auto& [name, frame] : frames)
-        frame->Destroy();
-    while (!wxTopLevelWindows.empty())
-        pump();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}

@@ -1,0 +1,94 @@
+// The windows of the GUI benchmarks and the benchmark program's main, which runs the
+// benchmarks inside a wx application (under an X server, e.g. Xvfb).
+#include "BenchWindow.h"
+
+#include "render/GLCanvas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace Orv::Bench {
+
+namespace {
+
+// Main windows by dataset, destroyed before wx shuts down.
+std::map<std::string, BenchFrame*> frames;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+void pump()
+{
+    for (int round = 0; round < 5; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+BenchFrame* frameWith(const std::string& dataset)
+{
+    auto found = frames.find(dataset);
+    if (found != frames.end())
+        return found->second;
+    for (auto& [name, frame] : frames)
+        frame->Show(false);
+    auto* frame = new BenchFrame();
+    frame->Show(true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!frame->canvas->initialized && std::chrono::steady_clock::now() < deadline) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    frame->answer = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/" + dataset;
+    wxCommandEvent load(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
+    load.SetEventObject(frame);
+    std::ostringstream progress;
+    std::streambuf* previous = std::cout.rdbuf(progress.rdbuf());
+    frame->ProcessWindowEvent(load);
+    pump();
+    std::cout.rdbuf(previous);
+    frames[dataset] = frame;
+    return frame;
+}
+
+}  // namespace Orv::Bench
+
+wxIMPLEMENT_APP_NO_MAIN(Orv::Bench::BenchApp);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!wxEntryStart(argc, argv)) {
+        std::cerr << "cannot start wx (is DISPLAY set? run under xvfb-run)" << std::endl;
+        return 1;
+    }
+    // Errors go to the console: a log dialog would wait for a click that never comes.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    if (!wxTheApp->CallOnInit()) {
+        wxEntryCleanup();
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto& [name, frame] : Orv::Bench::frames)
+        frame->Destroy();
+    while (!wxTopLevelWindows.empty())
+        Orv::Bench::pump();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

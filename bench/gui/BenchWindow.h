@@ -1,0 +1,29 @@
+// The real main window for GUI benchmarks: one window per dataset, loaded through "File" >
+// "Load" with the file dialog answered, kept until the benchmark program ends.
+#pragma once
+
+#include "app/MainFrameEvt.h"
+
+#include <string>
+
+namespace Orv::Bench {
+
+class BenchFrame : public MainFrameEvt {
+public:
+    BenchFrame() : MainFrameEvt("Orvanel", wxSize(1024, 768)) {}
+    bool chooseFile(const FileDialogRequest&, std::string& path) override
+    {
+        path = answer;
+        return true;
+    }
+    std::string answer;
+};
+
+// Handles pending events and lets the toolkit catch up (paints, sizes).
+void pump();
+
+// The main window showing dataset (a file name in data/flowdata), created and loaded on the
+// first call and shown alone; its `dataset` is null when the load failed.
+BenchFrame* frameWith(const std::string& dataset);
+
+}  // namespace Orv::Bench
