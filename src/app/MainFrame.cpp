@@ -198,16 +198,17 @@ MainFrame::~MainFrame()
 void MainFrame::buildMenus()
 {
     menuBar = new wxMenuBar(0);
+    // Alt+F and Alt+T open the menus; the three frequent commands have shortcuts.
     fileMenu = new wxMenu(0);
-    appendItem(fileMenu, "Load", true);
-    appendItem(fileMenu, "Export image", false);
-    appendItem(fileMenu, "Quit", true);
-    menuBar->Append(fileMenu, "File");
+    appendItem(fileMenu, "&Load\tCtrl+O", true);
+    appendItem(fileMenu, "&Export image\tCtrl+E", false);
+    appendItem(fileMenu, "&Quit\tCtrl+Q", true);
+    menuBar->Append(fileMenu, "&File");
     tfMenu = new wxMenu(0);
-    appendItem(tfMenu, "New", false);
-    appendItem(tfMenu, "Load", false);
-    appendItem(tfMenu, "Save", false);
-    menuBar->Append(tfMenu, "Transfer function");
+    appendItem(tfMenu, "&New", false);
+    appendItem(tfMenu, "&Load", false);
+    appendItem(tfMenu, "&Save", false);
+    menuBar->Append(tfMenu, "&Transfer function");
     SetMenuBar(menuBar);
 }
 

@@ -2,6 +2,9 @@
 
 #include "app/MainFrameEvt.h"
 
+#include "app/DatasetDropTarget.h"
+#include "app/PointerReadout.h"
+
 #include "base/Folders.h"
 
 #include "features/CustomStreamlines.h"
@@ -14,10 +17,12 @@
 #include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <optional>
 #include <tuple>
 
 namespace Orv {
@@ -35,6 +40,16 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
     customOpacitySlider->Enable(false);
     customLineWidthSlider->Enable(false);
     customLineWidthSlider->SetValue(40);
+
+    // Bound after the canvas's own motion handler and skipped, so panning goes on as before.
+    canvas->Bind(wxEVT_MOTION, &MainFrameEvt::OnCanvasPointer, this);
+    canvas->Bind(wxEVT_LEAVE_WINDOW, &MainFrameEvt::OnCanvasLeave, this);
+    // A drop returns before the load starts, so the dragging program is not kept waiting.
+    auto openDropped = [this](const std::string& path) {
+        CallAfter([this, path] { loadDataset(path); });
+    };
+    canvas->SetDropTarget(new DatasetDropTarget(openDropped));
+    SetDropTarget(new DatasetDropTarget(openDropped));
 }
 
 MainFrameEvt::~MainFrameEvt()
@@ -108,6 +123,26 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
     std::string path;
     if (!chooseFile(datasetDialogRequest(), path))
         return;
+    loadDataset(path);
+}
+
+void MainFrameEvt::openAtStart(const std::string& path)
+{
+    pathAtStart = path;
+    Bind(wxEVT_IDLE, &MainFrameEvt::OnIdleOpen, this);
+}
+
+void MainFrameEvt::OnIdleOpen(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!canvas->initialized)
+        return;
+    Unbind(wxEVT_IDLE, &MainFrameEvt::OnIdleOpen, this);
+    loadDataset(pathAtStart);
+}
+
+void MainFrameEvt::loadDataset(const std::string& path)
+{
     // Reading, resampling and the first placement block the event loop.
     wxBusyCursor busy;
     // The new dataset's textures (and the old one's, released below) belong to the canvas's
@@ -152,8 +187,30 @@ void MainFrameEvt::OnLoadDataset(wxCommandEvent&)
     tfPanel->flowData = dataset;
     tfPanel->selectChannel(0);
     enableSettings();
+    const wxString name = wxFileName(wxString(path.c_str(), *wxConvFileName)).GetFullName();
+    SetTitle(wxString(L"Orvanel \u2014 ") + name);
     // Last: the status bar repaints the window, the transfer-function panel included.
     showPlacement(placementMs);
+}
+
+void MainFrameEvt::OnCanvasPointer(wxMouseEvent& event)
+{
+    event.Skip();
+    if (dataset == nullptr || canvas->camera == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    canvas->GetClientSize(&width, &height);
+    const std::optional<PointerReadout> readout =
+        PointerReadout::at(*dataset, *canvas->camera, width, height, event.GetX(), event.GetY(),
+                           canvas->selectedChannel);
+    SetStatusText(readout ? readout->text() : placementStatus);
+}
+
+void MainFrameEvt::OnCanvasLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    SetStatusText(placementStatus);
 }
 
 void MainFrameEvt::OnQuit(wxCommandEvent&)

@@ -46,6 +46,12 @@ public:
     // Asks for a .gri file and replaces the dataset with the one it names. A load that fails
     // leaves the dataset shown before in place and tells the user why.
     void OnLoadDataset(wxCommandEvent& event) override;
+    // Replaces the dataset with the one at path (.gri or .dat), as every way of opening one
+    // does: the file dialog, a file dropped on the window and the path given at start-up.
+    void loadDataset(const std::string& path);
+    // Opens path once the canvas has started OpenGL (its first paint): the loader makes
+    // textures, and the canvas's feature objects exist only from then on.
+    void openAtStart(const std::string& path);
     // Ends the event loop; wx then deletes the window, and with it the dataset.
     void OnQuit(wxCommandEvent& event) override;
     // Selecting custom streamlines changes nothing; only "delete" acts on the selection.
@@ -92,6 +98,13 @@ public:
     wxString placementStatus;
 
 private:
+    // The readout of the point under the mouse, or the last placement over the margin.
+    void OnCanvasPointer(wxMouseEvent& event);
+    void OnCanvasLeave(wxMouseEvent& event);
+    void OnIdleOpen(wxIdleEvent& event);
+
+    std::string pathAtStart;  // opened by OnIdleOpen after the first paint
+
     // Places the evenly spaced streamlines anew under a busy cursor; returns the milliseconds
     // taken.
     double placeStreamlines();

@@ -104,6 +104,7 @@ FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resol
     // Told from the file's own coordinates: reversing y may round two close values together.
     flipped = storageOrder(points) == StorageOrder::YFastest;
     const float lastY = points.back().y;
+    lastFileY = lastY;
     for (Point3& p : points)
         p.y = lastY - p.y;
 

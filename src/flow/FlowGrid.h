@@ -43,6 +43,10 @@ public:
     {
         return flipped ? static_cast<uint32_t>(i * dimY + j) : static_cast<uint32_t>(j * dimX + i);
     }
+    // File coordinates of raster column u and row v (row 0 at the largest file y).
+    float texelX(int u) const;
+    float fileY(int v) const { return lastFileY - texelY(v); }
+
     // One value per point in storage order → rasterWidth · rasterHeight values, row-major.
     std::vector<float> resample(const std::vector<float>& values) const;
     // The same for three values per point interleaved with others, values[k · stride + e] being
@@ -59,6 +63,7 @@ public:
     float extentX = 0.0f;      // display aspect everywhere is extentX / extentY
     float extentY = 0.0f;
     float extentZ = 0.0f;
+    float lastFileY = 0.0f;    // the last point's file y: file y = lastFileY − domain y
     std::vector<Point3> points;  // storage order, as (x, lastY − y, z)
     // Per texel, entry v · rasterWidth + u: corners (i, j), (i+1, j), (i, j+1), (i+1, j+1).
     std::vector<std::array<uint32_t, 4>> cellCorners;
@@ -83,7 +88,7 @@ private:
     using WindowBounds = std::array<float, 6>;
     Cell findCell(const Point3& w, int i0, int j0, const WindowBounds& columnBounds,
                   const WindowBounds& rowBounds) const;
-    float texelX(int u) const;
+    // Domain y of raster row v.
     float texelY(int v) const;
 };
 

@@ -93,6 +93,11 @@ Point3 VelocityField::sampleVelocity(const Point3& p) const
     return blend(a, 1.0f - ty, b, ty);
 }
 
+float VelocityField::magnitude(size_t texel) const
+{
+    return length(vectors[texel]);
+}
+
 Point3 VelocityField::sampleDirection(const Point3& p) const
 {
     const Point3 v = sampleVelocity(p);

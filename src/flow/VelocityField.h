@@ -26,6 +26,8 @@ public:
     Point3 sampleVelocity(const Point3& p) const;
     // Unit velocity at p, or (0, 0, 0) where the velocity is not longer than 0.01 or not finite.
     Point3 sampleDirection(const Point3& p) const;
+    // |v| of texel `texel` (row-major index), as the magnitude range is computed.
+    float magnitude(size_t texel) const;
 
     const FlowGrid* grid;
     std::vector<Point3> vectors;  // row-major per texel, (vx, −vy, vz)

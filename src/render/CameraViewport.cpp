@@ -90,4 +90,15 @@ std::pair<float, float> screenToDomain(const CameraViewport& camera, int width, 
     return {px / w, 1.0f - ((py - halfH) / halfH / (wA / dA) + 1.0f) * 0.5f};
 }
 
+std::pair<float, float> screenToWorld(const CameraViewport& camera, int width, int height, int x,
+                                      int y)
+{
+    const float eyeX = camera.left + (static_cast<float>(x) + 0.5f) / static_cast<float>(width) *
+                                         (camera.right - camera.left);
+    const float eyeY = camera.top - (static_cast<float>(y) + 0.5f) / static_cast<float>(height) *
+                                        (camera.top - camera.bottom);
+    return {eyeX / camera.zoom - (camera.panX + camera.dragX),
+            eyeY / camera.zoom - (camera.panY + camera.dragY)};
+}
+
 }  // namespace Orv

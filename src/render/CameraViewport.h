@@ -59,4 +59,9 @@ public:
 std::pair<float, float> screenToDomain(const CameraViewport& camera, int width, int height, int x,
                                        int y);
 
+// Pixel (x, y) of a width x height client area (origin top left) to world coordinates through
+// the last projection built and the zoom and pan that apply() sets; the pixel's centre counts.
+std::pair<float, float> screenToWorld(const CameraViewport& camera, int width, int height, int x,
+                                      int y);
+
 }  // namespace Orv

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 
 namespace Orv::Testing {
@@ -86,6 +87,49 @@ TEST_F(BatchInfoTest, FailedLoadExitsNonZero)
                                " (No such file or directory)"),
               std::string::npos)
         << missing.err;
+}
+
+TEST_F(BatchInfoTest, TexelFiguresAreTheResampledValuesInFileCoordinates)
+{
+    StreamCapture out(std::cout);
+    const FlowData data(base + ".gri");
+    glDisable(GL_TEXTURE_2D);
+    ASSERT_TRUE(data.loaded);
+    const int width = data.grid->rasterWidth;
+    const int height = data.grid->rasterHeight;
+    struct Case {
+        int u;
+        int v;
+        float x;  // file coordinates: x grows with u, y falls with v from the largest file y
+        float y;
+    };
+    for (const Case& c : {Case{0, 0, -1.0f, 0.7f}, Case{width / 2, height - 1, data.grid->texelX(width / 2),
+                                                       0.7f - data.grid->extentY * static_cast<float>(height - 1) /
+                                                                  static_cast<float>(height)}}) {
+        SCOPED_TRACE(c.u);
+        const BatchRun run = runBatch("info --json " + base + ".gri --texel " + std::to_string(c.u) + "," +
+                                      std::to_string(c.v));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json texel = nlohmann::json::parse(run.out)["texel"];
+        const size_t at = static_cast<size_t>(c.v) * static_cast<size_t>(width) + static_cast<size_t>(c.u);
+        EXPECT_EQ(texel["u"], c.u);
+        EXPECT_EQ(texel["v"], c.v);
+        EXPECT_FLOAT_EQ(texel["x"].get<float>(), c.x);
+        EXPECT_FLOAT_EQ(texel["y"].get<float>(), c.y);
+        const Point3& vector = data.velocity->vectors[at];
+        EXPECT_FLOAT_EQ(texel["speed"].get<float>(),
+                        std::sqrt(vector.x * vector.x + vector.y * vector.y + vector.z * vector.z));
+        ASSERT_EQ(texel["channels"].size(), 2u);
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_EQ(texel["channels"][k].get<float>(), data.channels[k]->raster[at]);
+    }
+    for (const char* outside : {"-1,0", "0,-1", "512,0"}) {
+        const BatchRun run = runBatch("info " + base + ".gri --texel " + outside);
+        EXPECT_EQ(run.status, 1) << outside;
+        EXPECT_NE(run.err.find("lies outside the 512 x " + std::to_string(height) + " raster"),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 }  // namespace

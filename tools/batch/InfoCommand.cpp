@@ -1,5 +1,6 @@
 // orvanel-batch info FILE: loads a dataset with the program's own loader and summarises it
-// (header values, raster, storage order, extents, value ranges), as text or as one JSON object.
+// (header values, raster, storage order, extents, value ranges), as text or as one JSON object;
+// with --texel U,V also the figures of that raster texel that the window's readout shows.
 #include "BatchCommands.h"
 
 #include "flow/FlowData.h"
@@ -9,8 +10,10 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Orv::Batch {
 
@@ -19,7 +22,30 @@ namespace {
 struct InfoOptions {
     std::string path;
     bool json = false;
+    std::vector<int> texel;  // U, V: a raster texel to report, when given
 };
+
+// What the readout under the mouse shows for one texel: its position in the file's
+// coordinates, the velocity magnitude and every channel's value, from the resampled rasters.
+struct TexelFigures {
+    int u = 0;
+    int v = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float speed = 0.0f;
+    std::vector<float> channels;
+};
+
+TexelFigures texelFigures(const FlowData& data, int u, int v)
+{
+    const size_t texel = static_cast<size_t>(v) * static_cast<size_t>(data.grid->rasterWidth) +
+                         static_cast<size_t>(u);
+    TexelFigures figures{u, v, data.grid->texelX(u), data.grid->fileY(v),
+                         data.velocity->magnitude(texel), {}};
+    for (const ChannelData* channel : data.channels)
+        figures.channels.push_back(channel->raster[texel]);
+    return figures;
+}
 
 // Floats go out as doubles: JSON prints those exactly enough to read back the same float.
 double exact(float value)
@@ -49,6 +75,27 @@ nlohmann::json summaryJson(const FlowData& data)
           {"maxMagnitude", exact(data.velocity->maxMagnitude)}}},
         {"channels", std::move(channels)},
     };
+}
+
+nlohmann::json texelJson(const TexelFigures& figures)
+{
+    nlohmann::json channels = nlohmann::json::array();
+    for (float value : figures.channels)
+        channels.push_back(exact(value));
+    return {{"u", figures.u},          {"v", figures.v},
+            {"x", exact(figures.x)},   {"y", exact(figures.y)},
+            {"speed", exact(figures.speed)}, {"channels", std::move(channels)}};
+}
+
+void printTexel(const TexelFigures& figures)
+{
+    std::ostringstream text;
+    text << std::setprecision(9);
+    text << "texel " << figures.u << ", " << figures.v << ": x " << figures.x << ", y "
+         << figures.y << ", |v| " << figures.speed;
+    for (size_t k = 0; k < figures.channels.size(); ++k)
+        text << ", channel " << k + 1 << " " << figures.channels[k];
+    std::cout << text.str() << std::endl;
 }
 
 void printSummary(const FlowData& data)
@@ -89,10 +136,28 @@ int runInfo(const InfoOptions& options)
                   << std::endl;
         return 1;
     }
-    if (options.json)
-        std::cout << summaryJson(*data).dump() << std::endl;
-    else
+    std::optional<TexelFigures> figures;
+    if (!options.texel.empty()) {
+        const int u = options.texel[0];
+        const int v = options.texel[1];
+        if (u < 0 || u >= data->grid->rasterWidth || v < 0 || v >= data->grid->rasterHeight) {
+            std::cerr << "orvanel-batch: --texel " << u << "," << v << " lies outside the "
+                      << data->grid->rasterWidth << " x " << data->grid->rasterHeight
+                      << " raster" << std::endl;
+            return 1;
+        }
+        figures = texelFigures(*data, u, v);
+    }
+    if (options.json) {
+        nlohmann::json summary = summaryJson(*data);
+        if (figures)
+            summary["texel"] = texelJson(*figures);
+        std::cout << summary.dump() << std::endl;
+    } else {
         printSummary(*data);
+        if (figures)
+            printTexel(*figures);
+    }
     return 0;
 }
 
@@ -111,6 +176,14 @@ const CommandRegistration registration([](CLI::App& app) {
                       "headerValue5, headerValue6, rasterWidth, rasterHeight, flipped, extentX, "
                       "extentY, velocity {minMagnitude, maxMagnitude}, channels [{minValue, "
                       "maxValue}, ...]; floats read back to the same single-precision value");
+    command
+        ->add_option("--texel", options->texel,
+                     "U,V: also report this raster texel (column U, row V, row 0 at the largest "
+                     "file y) as the window's readout shows it: position in the file's "
+                     "coordinates, velocity magnitude and each channel's value; in the JSON as "
+                     "texel {u, v, x, y, speed, channels}")
+        ->delimiter(',')
+        ->expected(2);
     command->callback([options] {
         const int status = runInfo(*options);
         if (status != 0)

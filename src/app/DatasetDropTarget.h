@@ -1,0 +1,24 @@
+// Dropping a dataset's grid file (.gri) on the main window opens it as "File" > "Load" does.
+#pragma once
+
+#include <wx/dnd.h>
+
+#include <functional>
+#include <string>
+
+namespace Orv {
+
+class DatasetDropTarget : public wxFileDropTarget {
+public:
+    // open: called with the dropped dataset's path (file-name encoding).
+    explicit DatasetDropTarget(std::function<void(const std::string&)> open);
+
+    // Opens the first dropped name that ends in ".gri" (any case); false, and nothing opened,
+    // when there is none.
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override;
+
+private:
+    std::function<void(const std::string&)> open;
+};
+
+}  // namespace Orv

@@ -1,0 +1,56 @@
+#include "render/OpenGL.h"
+
+#include "app/PointerReadout.h"
+
+#include "flow/FlowData.h"
+#include "render/CameraViewport.h"
+
+#include <cmath>
+
+namespace Orv {
+
+std::optional<PointerReadout> PointerReadout::at(const FlowData& data,
+                                                 const CameraViewport& camera, int width,
+                                                 int height, int x, int y, int channel)
+{
+    const auto [worldX, worldY] = screenToWorld(camera, width, height, x, y);
+    // World to raster: the domain is x in [-a, a], y in [-1, 1], raster row 0 along its top.
+    const FlowGrid& grid = *data.grid;
+    const float a = grid.extentX / grid.extentY;
+    const float u = (worldX + a) / (2.0f * a);
+    const float v = (worldY + 1.0f) / 2.0f;
+    const float rasterX = u * static_cast<float>(grid.rasterWidth);
+    const float rasterY = (1.0f - v) * static_cast<float>(grid.rasterHeight);
+    if (!(rasterX >= 0.0f && rasterX < static_cast<float>(grid.rasterWidth) && rasterY >= 0.0f &&
+          rasterY < static_cast<float>(grid.rasterHeight)))
+        return std::nullopt;
+    return ofTexel(data, static_cast<int>(rasterX), static_cast<int>(rasterY), channel);
+}
+
+PointerReadout PointerReadout::ofTexel(const FlowData& data, int texelX, int texelY, int channel)
+{
+    const FlowGrid& grid = *data.grid;
+    const size_t texel = static_cast<size_t>(texelY) * static_cast<size_t>(grid.rasterWidth) +
+                         static_cast<size_t>(texelX);
+    PointerReadout readout;
+    readout.texelX = texelX;
+    readout.texelY = texelY;
+    readout.fileX = grid.texelX(texelX);
+    readout.fileY = grid.fileY(texelY);
+    readout.speed = data.velocity->magnitude(texel);
+    readout.channel = channel;
+    readout.value = channel >= 1 && static_cast<size_t>(channel) <= data.channels.size()
+                        ? data.channels[static_cast<size_t>(channel) - 1]->raster[texel]
+                        : readout.speed;
+    return readout;
+}
+
+wxString PointerReadout::text() const
+{
+    wxString text = wxString::Format("x %g, y %g   |v| %g", fileX, fileY, speed);
+    if (channel >= 1)
+        text += wxString::Format("   Channel %d: %g", channel, value);
+    return text;
+}
+
+}  // namespace Orv

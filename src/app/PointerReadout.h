@@ -1,0 +1,35 @@
+// What the status bar says about the point under the mouse: the raster texel there, its
+// position in the dataset file's own coordinates, the velocity magnitude and the selected
+// channel's value, all read from the resampled rasters the picture is drawn from.
+#pragma once
+
+#include <wx/string.h>
+
+#include <optional>
+
+namespace Orv {
+
+class CameraViewport;
+class FlowData;
+
+struct PointerReadout {
+    // The readout at client pixel (x, y) of a width × height canvas that shows `data` through
+    // `camera` (zoom and pan included); none over the margin around the domain.
+    static std::optional<PointerReadout> at(const FlowData& data, const CameraViewport& camera,
+                                            int width, int height, int x, int y, int channel);
+    // The figures of one texel; channel 0 is the velocity, k >= 1 the scalar channel k.
+    static PointerReadout ofTexel(const FlowData& data, int texelX, int texelY, int channel);
+
+    // "x 0.5, y 1.25   |v| 0.8   Channel 2: 17.5" (no channel part for the velocity channel).
+    wxString text() const;
+
+    int texelX = 0;
+    int texelY = 0;
+    float fileX = 0.0f;
+    float fileY = 0.0f;
+    float speed = 0.0f;
+    int channel = 0;
+    float value = 0.0f;  // the scalar channel's value; the speed for the velocity channel
+};
+
+}  // namespace Orv
