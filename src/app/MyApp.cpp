@@ -1,10 +1,8 @@
 #include "app/MyApp.h"
 
 #include "app/MainFrameEvt.h"
-#include "base/Folders.h"
 
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include <string>
 
@@ -18,9 +16,5 @@ bool MyApp::OnInit()
     if (argc > 1)
         frame->openAtStart(std::string(argv[1].fn_str()));
     frame->Show(true);
-    // Told once, now, rather than as an effect error at every paint of a dataset.
-    const std::string missingEffects = Orv::missingEffectFilesMessage();
-    if (!missingEffects.empty())
-        wxLogError("%s", wxString::FromUTF8(missingEffects));
     return true;
 }

@@ -77,6 +77,11 @@ void GLCanvas::initGL()
         EffectManager::createEffect("FlowChannelValue.cgfx", EffectManager::getContext());
     arrowPlot = new ArrowPlot(resourcePath(arrowTextureFile));
     arrowPlot->initialize();
+    // The first paint comes at start-up. Logged last, this line heads the message box that
+    // also lists each effect's own error; the paints after it repeat none of them.
+    const std::string missingEffects = missingEffectFilesMessage();
+    if (!missingEffects.empty())
+        wxLogError("%s", wxString::FromUTF8(missingEffects));
 }
 
 bool GLCanvas::checkGLError(const std::string& situation)
