@@ -89,7 +89,7 @@ uint64_t FlowData::estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels,
     return fixed + numChannels * perChannel;
 }
 
-FlowData::FlowData(const std::string& path)
+FlowData::FlowData(const std::string& path, int32_t resolution) : rasterResolution(resolution)
 {
     // Allocation failures are the one exception the loader can meet. Caught here, the object
     // is complete and its destructor frees whatever was built before.

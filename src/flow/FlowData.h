@@ -17,7 +17,9 @@ public:
     // Loads <base>.gri and <base>.dat (base: path up to the last "." of its file name);
     // progress lines go to standard output, errors to standard error. Needs a current GL
     // context. Never throws. Check `loaded`: a dataset that failed is only to be destroyed.
-    explicit FlowData(const std::string& path);
+    // resolution: the longer raster side; only the fuzzer, which needs many loads a second,
+    // asks for a smaller one.
+    explicit FlowData(const std::string& path, int32_t resolution = 512);
     ~FlowData();
     FlowData(const FlowData&) = delete;
     FlowData& operator=(const FlowData&) = delete;
@@ -30,7 +32,7 @@ public:
     float headerValue6 = 0.0f;  // stored, not used
     FlowGrid* grid = nullptr;            // owned, absent after a grid-file failure
     VelocityField* velocity = nullptr;   // owned, absent after a data-file failure
-    int32_t rasterResolution = 512;
+    int32_t rasterResolution = 512;      // the longer raster side
     std::vector<ChannelData*> channels;  // owned, in file order
     bool loaded = false;
     // Why the load failed, in one line for the user: the error line without its "+ ", and the

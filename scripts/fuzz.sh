@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (ASan + UBSan) into build-fuzz/ and runs
+# each in turn for SECONDS (default 60) on its corpus, which starts from seeds made from the
+# samples (fuzz/make-seeds.py). Findings land in build-fuzz/findings/. Exits non-zero on a
+# finding; skipped, with a line saying so, when clang++ is not installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ not found, fuzz targets not built"
+  exit 0
+fi
+dir=build-fuzz
+if [[ ! -f "$dir/build.ninja" ]]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORVANEL_FUZZ=ON
+fi
+fuzzers=(FlowDataFuzzer TFFileFuzzer EffectFileFuzzer)
+cmake --build "$dir" --target "${fuzzers[@]}"
+python3 fuzz/make-seeds.py "$dir/seeds"
+mkdir -p "$dir/findings"
+scratch=$(mktemp -d /dev/shm/orvanel-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for fuzzer in "${fuzzers[@]}"; do
+  mkdir -p "$dir/corpus/$fuzzer"
+  echo "fuzz: $fuzzer for ${seconds} s"
+  # 4 GB: a dataset the machine can hold may take more than libFuzzer's default 2 GB.
+  ORVANEL_FUZZ_SCRATCH=$scratch "$dir/fuzz/$fuzzer" -max_total_time="$seconds" \
+    -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/$fuzzer-" "$dir/corpus/$fuzzer" "$dir/seeds/$fuzzer"
+done
