@@ -23,8 +23,9 @@ trap 'rm -rf "$scratch"' EXIT
 for fuzzer in "${fuzzers[@]}"; do
   mkdir -p "$dir/corpus/$fuzzer"
   echo "fuzz: $fuzzer for ${seconds} s"
-  # 4 GB: a dataset the machine can hold may take more than libFuzzer's default 2 GB.
+  # 4 GB: a dataset the machine can hold may take more than libFuzzer's default 2 GB; an
+  # input that takes 30 s is reported as a hang.
   ORVANEL_FUZZ_SCRATCH=$scratch "$dir/fuzz/$fuzzer" -max_total_time="$seconds" \
-    -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 \
+    -rss_limit_mb=4096 -max_len=65536 -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$dir/findings/$fuzzer-" "$dir/corpus/$fuzzer" "$dir/seeds/$fuzzer"
 done
