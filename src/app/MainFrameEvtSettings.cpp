@@ -159,6 +159,8 @@ void MainFrameEvt::OnStepSize(wxScrollEvent&)
     const wxString label = wxString::Format("Stepsize (%.2f)", set->stepSize);
     recomputeStreamlines();
     stepSizeLabel->SetLabel(label);
+    // The value makes the label longer than its plain text: give it room.
+    streamlinesPage->Layout();
     canvas->Refresh();
 }
 
@@ -175,6 +177,8 @@ void MainFrameEvt::OnSeparation(wxScrollEvent&)
     const wxString label = wxString::Format("Separation (dsep: %.2f)", set->dsep);
     recomputeStreamlines();
     separationLabel->SetLabel(label);
+    // The value makes the label longer than its plain text: give it room.
+    streamlinesPage->Layout();
     canvas->Refresh();
 }
 
@@ -187,6 +191,8 @@ void MainFrameEvt::OnDistance(wxScrollEvent&)
     const wxString label = wxString::Format("Distance (dtest: %.2f)", set->dtest);
     recomputeStreamlines();
     distanceLabel->SetLabel(label);
+    // The value makes the label longer than its plain text: give it room.
+    streamlinesPage->Layout();
     canvas->Refresh();
 }
 
