@@ -86,12 +86,11 @@ void MainFrameEvt::enableSettings()
 
 bool MainFrameEvt::chooseFile(const FileDialogRequest& request, std::string& path)
 {
-    wxFileDialog dialog(this, request.message, wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
-    dialog.SetWildcard(request.wildcard);
-    if (request.setStyle)
-        dialog.SetWindowStyle(request.style);
-    dialog.SetDirectory(request.directory);
+    // The style must be given at creation: a GTK file dialog restyled afterwards stays an open
+    // dialog (no file name field, only existing files).
+    const long style = request.setStyle ? request.style : static_cast<long>(wxFD_OPEN);
+    wxFileDialog dialog(this, request.message, request.directory, wxEmptyString, request.wildcard,
+                        style, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return false;
     // File-name encoding, so that a path with non-ASCII characters reaches the file stream.

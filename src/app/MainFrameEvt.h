@@ -15,8 +15,8 @@ namespace Orv {
 class FlowData;
 
 // What a file command asks its dialog: the dialog's message, wildcard, style and start folder.
-// setStyle false leaves the style the dialog was created with (wxFD_OPEN), as the dataset
-// dialog does.
+// The dialog is created with the style (wxFD_OPEN or wxFD_SAVE); setStyle false creates it
+// with wxFD_OPEN whatever style says, as the dataset dialog does.
 struct FileDialogRequest {
     wxString message;
     wxString wildcard;
@@ -90,8 +90,22 @@ public:
     void applyStreamlineSettings();
     void applyCustomSettings();
 
+    // "File" > "Export image": asks for an image file and writes the view to it (nothing
+    // without a dataset).
+    void OnExportImage(wxCommandEvent& event) override;
+    // "Transfer function" > "New": the edited function back to its two default points.
+    void OnNewTransferFunction(wxCommandEvent& event) override;
+    // "Transfer function" > "Load" and "Save": the edited channel's function from or to a .tf
+    // file.
+    void OnLoadTransferFunction(wxCommandEvent& event) override;
+    void OnSaveTransferFunction(wxCommandEvent& event) override;
+
     // The dialog request of "File" > "Load".
     static FileDialogRequest datasetDialogRequest();
+    // The dialog requests of "File" > "Export image" and "Transfer function" > "Load", "Save".
+    static FileDialogRequest exportDialogRequest();
+    static FileDialogRequest loadTransferFunctionDialogRequest();
+    static FileDialogRequest saveTransferFunctionDialogRequest();
 
     FlowData* dataset = nullptr;  // owned; null until the first dataset is loaded
     // What the status bar says about the last streamline placement.

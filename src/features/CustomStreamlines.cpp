@@ -42,16 +42,21 @@ CustomStreamlines::~CustomStreamlines()
         listBox->Clear();
 }
 
-int CustomStreamlines::addStreamline(const Point3& seed)
+CustomStreamline* CustomStreamlines::makeLine(const Point3& seed) const
 {
-    if (listBox == nullptr)
-        return -1;
     auto* line = new CustomStreamline(*streamlines, seed);
     line->width = width + 1.5f;
     line->opacity = opacity;
     line->color = color;
     line->buildDisplayList();
-    return listBox->Append("customLine", new CustomLineEntry(line));
+    return line;
+}
+
+int CustomStreamlines::addStreamline(const Point3& seed)
+{
+    if (listBox == nullptr)
+        return -1;
+    return listBox->Append("customLine", new CustomLineEntry(makeLine(seed)));
 }
 
 CustomStreamline* CustomStreamlines::line(unsigned index) const
@@ -63,6 +68,18 @@ CustomStreamline* CustomStreamlines::line(unsigned index) const
 }
 
 void CustomStreamlines::renderCustomLines()
+{
+    std::vector<const CustomStreamline*> listed;
+    if (listBox != nullptr) {
+        for (unsigned i = 0; i < listBox->GetCount(); ++i) {
+            if (const CustomStreamline* entryLine = line(i))
+                listed.push_back(entryLine);
+        }
+    }
+    renderCustomLines(listed);
+}
+
+void CustomStreamlines::renderCustomLines(const std::vector<const CustomStreamline*>& lines) const
 {
     // Raster units to the canvas world, raster row 0 along the top edge as for every overlay:
     // raster (x, y) lands at world (−a + s·x, 1 − s·y).
@@ -76,12 +93,8 @@ void CustomStreamlines::renderCustomLines()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, texture->id);
-    if (listBox != nullptr) {
-        for (unsigned i = 0; i < listBox->GetCount(); ++i) {
-            if (const CustomStreamline* entryLine = line(i))
-                entryLine->draw();
-        }
-    }
+    for (const CustomStreamline* customLine : lines)
+        customLine->draw();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);

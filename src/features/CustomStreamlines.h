@@ -9,6 +9,7 @@
 #include "features/CustomStreamline.h"
 
 #include <array>
+#include <vector>
 
 class wxListBox;
 
@@ -29,8 +30,14 @@ public:
     // Traces a line from seed (raster units), appends "customLine" to the list box with the
     // line attached and returns the entry's index; −1 and nothing done without a list box.
     int addStreamline(const Point3& seed);
+    // A line traced from seed (raster units) with the settings for lines added next, its
+    // display list built; the caller owns it. addStreamline lists such a line.
+    CustomStreamline* makeLine(const Point3& seed) const;
     // Draws the line of every list entry in the canvas world (raster row 0 along the top edge).
     void renderCustomLines();
+    // Draws the given lines instead, as renderCustomLines draws the listed ones (a picture made
+    // without the window has no list box).
+    void renderCustomLines(const std::vector<const CustomStreamline*>& lines) const;
     // The line of list entry `index`, or null when the entry carries none.
     CustomStreamline* line(unsigned index) const;
 

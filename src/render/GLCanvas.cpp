@@ -10,6 +10,7 @@
 #include "render/CameraViewport.h"
 #include "render/CheckGLError.h"
 #include "render/EffectManager.h"
+#include "render/SceneRenderer.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
@@ -65,12 +66,8 @@ void GLCanvas::initGL()
     if (glewStatus != GLEW_OK)
         wxLogError("%s", wxString("OpenGL extensions not loaded: ") +
                              reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClearStencil(0);
     glEnable(GL_MULTISAMPLE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_STENCIL_TEST);
+    SceneRenderer::setUpGLState();
     if (camera == nullptr)
         camera = new CameraViewport();
     channelEffect =

@@ -42,6 +42,13 @@ public:
     void render();
     // The scene drawer filled from the canvas's fields, for this canvas or another target.
     SceneRenderer scene() const;
+    // Writes the current view with every overlay to an image file, format by extension. The
+    // size is the client size or the "-<width>x<height>." the name asks for, each raised to a
+    // power of two and limited to the GL maximum; the domain keeps its proportions (more or
+    // less margin than on screen). Rendered offscreen: the screen, the viewport and the camera
+    // stay as they were. A failure is logged in one line ("save image: <path>: <reason>", or
+    // the toolkit's own message for an unknown extension) and returns false.
+    bool saveImage(const std::string& fileName);
     // The OpenGL error report (one error flag per call); true when an error was logged.
     bool checkGLError(const std::string& situation);
     // Makes the canvas's context current; false while the canvas has no window on screen yet.

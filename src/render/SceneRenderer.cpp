@@ -44,6 +44,15 @@ float aspectOf(const FlowData& data)
 
 }  // namespace
 
+void SceneRenderer::setUpGLState()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearStencil(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_STENCIL_TEST);
+}
+
 void SceneRenderer::render() const
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -103,8 +112,12 @@ void SceneRenderer::renderOverlays() const
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     if (streamlines != nullptr && streamlines->enabled)
         streamlines->renderStreamlines();
-    if (customStreamlines != nullptr && customStreamlines->active)
-        customStreamlines->renderCustomLines();
+    if (customStreamlines != nullptr && customStreamlines->active) {
+        if (customLines != nullptr)
+            customStreamlines->renderCustomLines(*customLines);
+        else
+            customStreamlines->renderCustomLines();
+    }
     if (arrowPlot != nullptr && arrowPlot->enabled) {
         // The arrows are placed in the unit square, mapped here onto the domain rectangle.
         const float a = aspectOf(*flowData);

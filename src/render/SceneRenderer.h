@@ -8,15 +8,22 @@
 // can draw the same scene. Null feature objects are skipped.
 #pragma once
 
+#include <vector>
+
 namespace Orv {
 
 class ArrowPlot;
+class CustomStreamline;
 class CustomStreamlines;
 class Effect;
 class FlowData;
 class StreamlineSet;
 
 struct SceneRenderer {
+    // The GL state every frame relies on, set once per context: black clear colour, stencil
+    // cleared to 0, depth test GL_LEQUAL (all primitives lie at z = 0, later ones on top),
+    // stencil test on.
+    static void setUpGLState();
     // Clears colour, stencil and depth, then draws the channel, the overlays and the frame.
     void render() const;
     // The channel-value pass; marks the domain's pixels in the stencil buffer.
@@ -32,6 +39,9 @@ struct SceneRenderer {
     int selectedChannel = 0;
     StreamlineSet* streamlines = nullptr;
     CustomStreamlines* customStreamlines = nullptr;
+    // Lines drawn in place of customStreamlines' listed ones when set (a picture made without
+    // the window, which has no list box); not owned.
+    const std::vector<const CustomStreamline*>* customLines = nullptr;
     ArrowPlot* arrowPlot = nullptr;
     bool seedingFrame = false;  // true in seeding mode
 };

@@ -4,6 +4,7 @@
 // both directions exactly as a click in seeding mode traces it.
 #include "BatchCommands.h"
 #include "NumberChecks.h"
+#include "StreamlineSettings.h"
 
 #include "features/CustomStreamline.h"
 #include "features/StreamlineSet.h"
@@ -29,37 +30,10 @@ namespace {
 
 struct StreamlinesOptions {
     std::string path;
-    float stepSize = 1.0f;
-    std::optional<float> dsep;
-    std::optional<float> dtestFactor;
-    bool rungeKutta = false;
+    StreamlineSettings settings;
     int repeat = 1;
     std::string jsonPath;
-    std::vector<std::string> seeds;  // "X,Y" in raster units, in the order given
 };
-
-// "X,Y" with two finite numbers and nothing else; false otherwise.
-bool parseSeed(const std::string& text, Point3& seed)
-{
-    const std::size_t comma = text.find(',');
-    if (comma == std::string::npos)
-        return false;
-    try {
-        std::size_t usedX = 0;
-        std::size_t usedY = 0;
-        const std::string xText = text.substr(0, comma);
-        const std::string yText = text.substr(comma + 1);
-        const float x = std::stof(xText, &usedX);
-        const float y = std::stof(yText, &usedY);
-        if (usedX != xText.size() || usedY != yText.size() || !std::isfinite(x) ||
-            !std::isfinite(y))
-            return false;
-        seed = Point3{x, y, 0.0f};
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 nlohmann::json pointsJson(const PointList& points)
 {
@@ -81,15 +55,8 @@ nlohmann::json linesJson(const StreamlineSet& set)
 int runStreamlines(const StreamlinesOptions& options)
 {
     std::vector<Point3> seeds;
-    for (const std::string& text : options.seeds) {
-        Point3 seed;
-        if (!parseSeed(text, seed)) {
-            std::cerr << "orvanel-batch: --seed wants X,Y in raster units, not '" << text << "'"
-                      << std::endl;
-            return 1;
-        }
-        seeds.push_back(seed);
-    }
+    if (!options.settings.parseSeeds(seeds))
+        return 1;
     if (!startHeadlessGL())
         return 1;
     // "--json -" puts the JSON on standard output, which then carries nothing else: the
@@ -111,17 +78,8 @@ int runStreamlines(const StreamlinesOptions& options)
         return 1;
     }
 
-    // The order of the main window's settings: step size, method, separation, distance, then
-    // a fresh sample grid for the placement.
     StreamlineSet set(data.get());
-    set.stepSize = options.stepSize;
-    set.useEuler = !options.rungeKutta;
-    if (options.dsep)
-        set.setSeparation(*options.dsep);
-    if (options.dtestFactor) {
-        set.dtestFactor = *options.dtestFactor;
-        set.dtest = set.dtestFactor * set.dsep;
-    }
+    options.settings.applyTo(set);
 
     // Timed: the grid rebuild (which frees the previous placement's samples) and
     // computeStreamlines with its tapering pass.
@@ -200,30 +158,9 @@ const CommandRegistration registration([](CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "streamlines", "Place the evenly spaced streamlines of a dataset (raster units)");
     command->add_option("FILE", options->path, "Grid file (.gri) of the dataset")->required();
-    // The Stepsize slider's range: smaller steps make the densest placements take minutes.
-    command
-        ->add_option("--step", options->stepSize,
-                     "Step size in raster cells, 0.1 to 10 as the Stepsize slider sets it "
-                     "(default 1.0; 0 places no lines)")
-        ->check(zeroOrBetween(0.1, 10.0, "0.1 to 10"));
-    // dtest beyond the raster makes every sample a neighbour of every step: minutes per line.
-    command
-        ->add_option("--dsep", options->dsep,
-                     "Separating distance, 0 to 25 as the Separation slider sets it, applied "
-                     "as the slider does (floor 1)")
-        ->check(finiteBetween(0.0, 25.0, "0 to 25"));
-    command
-        ->add_option("--dtest-factor", options->dtestFactor,
-                     "dtest / dsep (default 0.8); the placement uses dtest of at least 1")
-        ->check(finiteBetween(0.0, 1.0, "0 to 1"));
-    command->add_flag("--rk2", options->rungeKutta,
-                      "Second-order Runge-Kutta steps instead of Euler");
+    options->settings.addOptions(*command);
     command->add_option("--repeat", options->repeat, "Placements to time; the median is reported")
         ->check(finiteAtLeast(1.0, "1"));
-    command->add_option("--seed", options->seeds,
-                        "X,Y in raster units: one more line traced freely from there, as a click "
-                        "in seeding mode traces it (repeatable)")
-        ->allow_extra_args(false);
     command->add_option("--json", options->jsonPath,
                         "Write lines, taper profiles and the median time as JSON to this file, "
                         "or to standard output with \"-\"");

@@ -1,0 +1,38 @@
+// The canvas's image export: the scene drawn once more, offscreen, and written to a file.
+#include "render/OpenGL.h"
+
+#include "render/GLCanvas.h"
+
+#include "render/CameraViewport.h"
+#include "render/ImageExport.h"
+#include "render/SceneRenderer.h"
+
+#include <wx/log.h>
+
+namespace Orv {
+
+bool GLCanvas::saveImage(const std::string& fileName)
+{
+    const std::string situation = "save image: " + fileName;
+    if (flowData == nullptr || camera == nullptr || !makeCurrent()) {
+        wxLogError("%s", situation + ": there is no dataset to export");
+        return false;
+    }
+    int clientWidth = 0;
+    int clientHeight = 0;
+    GetClientSize(&clientWidth, &clientHeight);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const auto [width, height] = exportSize(fileName, clientWidth, clientHeight, maxSize);
+
+    std::vector<uint8_t> rgb;
+    std::string failure;
+    bool saved = renderSceneImage(scene(), *camera, width, height, rgb, failure) &&
+                 saveImageFile(rgb, width, height, fileName, failure);
+    if (!failure.empty())
+        wxLogError("%s", situation + ": " + failure);
+    checkGLError(situation);
+    return saved;
+}
+
+}  // namespace Orv

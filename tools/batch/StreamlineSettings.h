@@ -1,0 +1,36 @@
+// The streamline settings that several subcommands take (streamlines, render): step size,
+// method, separation and distance as the Streamlines page's sliders set them, and the seeds of
+// custom lines.
+#pragma once
+
+#include "flow/Point3.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Orv {
+class StreamlineSet;
+}
+
+namespace Orv::Batch {
+
+struct StreamlineSettings {
+    float stepSize = 1.0f;
+    std::optional<float> dsep;
+    std::optional<float> dtestFactor;
+    bool rungeKutta = false;
+    std::vector<std::string> seeds;  // "X,Y" in raster units, in the order given
+
+    // --step, --dsep, --dtest-factor, --rk2 and --seed on the command.
+    void addOptions(CLI::App& command);
+    // In the order of the main window's settings: step size, method, separation, distance. The
+    // caller rebuilds the sample grid (or places with a fresh set).
+    void applyTo(StreamlineSet& set) const;
+    // The seeds as points; false (and a message on standard error) for a malformed one.
+    bool parseSeeds(std::vector<Point3>& points) const;
+};
+
+}  // namespace Orv::Batch
