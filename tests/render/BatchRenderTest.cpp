@@ -1,0 +1,154 @@
+// orvanel-batch render, run as a separate program: the image has exactly the size asked for
+// with the domain in its proportions, the channel in the colours its transfer function gives,
+// and streamlines only when asked for; failures exit non-zero and write nothing.
+#include "BatchRun.h"
+#include "TestFiles.h"
+#include "../flow/FlowTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Orv::Testing {
+namespace {
+
+// 64 × 32 points over x 0..2, y 0..1 (aspect 2) with a slightly rising flow to the right and
+// one scalar channel that grows linearly from the left edge (0) to the right edge (2).
+FlowDatasetContent rampDataset()
+{
+    std::vector<float> xs = evenly(64, 0.0f, 2.0f / 63.0f);
+    std::vector<float> ys = evenly(32, 0.0f, 1.0f / 31.0f);
+    return datasetContent(xs, ys, false, 1, [xs](int i, int, int e) {
+        return e == 0 ? 1.0f : e == 1 ? 0.2f : e == 3 ? xs[static_cast<size_t>(i)] : 0.0f;
+    });
+}
+
+class BatchRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wxInitAllImageHandlers();
+        writeDataset(dir.file("ramp"), rampDataset());
+        writeText(dir.file("redBlue.tf"), "0 0 1 0 0 1\n350 0 0 0 1 1\n");
+        writeText(dir.file("grey.tf"), "0 0 0.2 0.2 0.2 1\n350 0 0.2 0.2 0.2 1\n");
+    }
+
+    BatchRun render(const std::string& options)
+    {
+        return runBatch("render " + dir.file("ramp.gri") + " " + options);
+    }
+
+    // Pixels brighter than the grey channel inside the domain of a 256 × 128 picture.
+    static int brightPixels(const wxImage& image)
+    {
+        int count = 0;
+        for (int y = 2; y < 126; ++y)
+            for (int x = 2; x < 254; ++x)
+                count += image.GetRed(x, y) > 150 && image.GetGreen(x, y) > 150 ? 1 : 0;
+        return count;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(BatchRenderTest, ExactSizeWithTheDomainInItsProportions)
+{
+    const std::string out = dir.file("square.png");
+    BatchRun run = render("--channel 1 --tf " + dir.file("redBlue.tf") +
+                          " --size 300x300 --out " + out);
+    ASSERT_EQ(run.status, 0) << run.err;
+    wxImage image(out);
+    ASSERT_TRUE(image.IsOk());
+    ASSERT_EQ(image.GetWidth(), 300);
+    ASSERT_EQ(image.GetHeight(), 300);
+    // The 2:1 domain fills the width and rows 75 to 224; black above and below.
+    for (int x = 0; x < 300; x += 10) {
+        for (int y : {0, 73, 226, 299})
+            ASSERT_EQ(image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y), 0)
+                << x << ", " << y;
+        for (int y : {77, 150, 222})
+            ASSERT_GT(image.GetRed(x, y) + image.GetBlue(x, y), 200) << x << ", " << y;
+    }
+
+    // Without --size: 1024 wide, the height of the domain's shape.
+    run = render("--out " + dir.file("default.png"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    image = wxImage(dir.file("default.png"));
+    EXPECT_EQ(image.GetWidth(), 1024);
+    EXPECT_EQ(image.GetHeight(), 512);
+}
+
+TEST_F(BatchRenderTest, TheChannelTakesItsTransferFunctionsColours)
+{
+    const std::string out = dir.file("ramp.bmp");
+    const BatchRun run =
+        render("--channel 1 --tf " + dir.file("redBlue.tf") + " --size 256x128 --out " + out);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const wxImage image(out);
+    ASSERT_TRUE(image.IsOk());
+    // The channel runs from 0 on the left to 2 on the right, red to blue: at the left edge
+    // red, in the middle half of each, at the right edge blue.
+    EXPECT_GT(image.GetRed(1, 64), 245);
+    EXPECT_LT(image.GetBlue(1, 64), 10);
+    EXPECT_NEAR(image.GetRed(128, 64), 128, 6);
+    EXPECT_NEAR(image.GetBlue(128, 64), 128, 6);
+    EXPECT_EQ(image.GetGreen(128, 64), 0);
+    EXPECT_LT(image.GetRed(254, 64), 10);
+    EXPECT_GT(image.GetBlue(254, 64), 245);
+}
+
+TEST_F(BatchRenderTest, LinesOnlyWhereAskedFor)
+{
+    const std::string grey = " --channel 1 --tf " + dir.file("grey.tf") + " --size 256x128 ";
+    struct Case {
+        const char* options;
+        bool lines;
+    };
+    for (const Case& c : {Case{"", false}, Case{"--streamlines", true},
+                          Case{"--streamlines --taper --rk2 --dsep 20", true},
+                          Case{"--seed 100,128 --seed 400,60", true}}) {
+        const std::string out = dir.file("lines.png");
+        const BatchRun run = render(grey + c.options + " --out " + out);
+        ASSERT_EQ(run.status, 0) << c.options << ": " << run.err;
+        const wxImage image(out);
+        ASSERT_TRUE(image.IsOk()) << c.options;
+        if (c.lines)
+            EXPECT_GT(brightPixels(image), 200) << c.options;
+        else
+            EXPECT_EQ(brightPixels(image), 0) << c.options;
+    }
+}
+
+TEST_F(BatchRenderTest, FailuresExitNonZeroAndWriteNothing)
+{
+    struct Case {
+        std::string options;
+        std::string file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"--out " + dir.file("shot.xyz"), dir.file("shot.xyz"), "names no image format"},
+        {"--out " + dir.file("missing/shot.png"), dir.file("missing/shot.png"),
+         "No such file or directory"},
+        {"--size 300 --out " + dir.file("a.png"), dir.file("a.png"), "--size wants WxH"},
+        {"--size 0x10 --out " + dir.file("b.png"), dir.file("b.png"), "--size wants WxH"},
+        {"--size 100000x10 --out " + dir.file("c.png"), dir.file("c.png"), "OpenGL limit"},
+        {"--channel 2 --out " + dir.file("d.png"), dir.file("d.png"), "1 scalar channels"},
+        {"--tf " + dir.file("none.tf") + " --out " + dir.file("e.png"), dir.file("e.png"),
+         "load transfer function"},
+        {"--seed 1 --out " + dir.file("f.png"), dir.file("f.png"), "--seed"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = render(c.options);
+        EXPECT_NE(run.status, 0) << c.options;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.options << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(c.file)) << c.options;
+    }
+}
+
+}  // namespace
+}  // namespace Orv::Testing
