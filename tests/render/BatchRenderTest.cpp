@@ -31,6 +31,9 @@ class BatchRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // BMP is built in and registered by the toolkit's start-up, which this process skips.
+        if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr)
+            wxImage::AddHandler(new wxBMPHandler);
         wxInitAllImageHandlers();
         writeDataset(dir.file("ramp"), rampDataset());
         writeText(dir.file("redBlue.tf"), "0 0 1 0 0 1\n350 0 0 0 1 1\n");

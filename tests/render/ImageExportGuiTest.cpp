@@ -48,6 +48,7 @@ protected:
     {
         wxInitAllImageHandlers();
         writeDataset(files.file("rising"), risingDataset());
+        std::filesystem::create_directory(files.file("images-"));
         frame = new wxFrame(nullptr, wxID_ANY, "export");
         canvas = new GLCanvas(frame, canvasAttributes);
         resize(800, 600);
@@ -65,8 +66,9 @@ protected:
     }
     void TearDown() override
     {
+        // The dataset's textures go in the canvas's context; the canvas draws nothing more.
         canvas->makeCurrent();
-        canvas->clearDataset();
+        canvas->flowData = nullptr;
         data.reset();
         destroyAndWait(frame);
     }
@@ -86,9 +88,14 @@ protected:
     wxImage exported(const std::string& name)
     {
         StreamCapture quiet(std::cout);
-        EXPECT_TRUE(canvas->saveImage(files.file(name)));
-        return wxImage(files.file(name));
+        EXPECT_TRUE(canvas->saveImage(image(name)));
+        return wxImage(image(name));
     }
+
+    // A path for an exported image. The size pattern is read from the whole path, and the
+    // random name of the temporary folder may hold a "-" and an "x": a folder whose name ends
+    // in "-" keeps them from reading as a size.
+    std::string image(const std::string& name) const { return files.file("images-/" + name); }
 
     // The front buffer of the last paint, RGBA bytes, row 0 at the bottom.
     std::vector<uint8_t> shownPixels()
@@ -197,14 +204,14 @@ TEST_F(ImageExportGuiTest, TheFileShowsTheCanvasTopRowFirstAndTheScreenStaysAsIt
 TEST_F(ImageExportGuiTest, FailuresAreReportedInOneLine)
 {
     StreamCapture quiet(std::cout);
-    EXPECT_FALSE(canvas->saveImage(files.file("shot.xyz")));
+    EXPECT_FALSE(canvas->saveImage(image("shot.xyz")));
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(log.errors()[0],
-              "Can't save image to file '" + files.file("shot.xyz") + "': unknown extension.");
-    EXPECT_FALSE(std::filesystem::exists(files.file("shot.xyz")));
+              "Can't save image to file '" + image("shot.xyz") + "': unknown extension.");
+    EXPECT_FALSE(std::filesystem::exists(image("shot.xyz")));
 
     log.clear();
-    const std::string missing = files.file("missing/shot.png");
+    const std::string missing = image("missing/shot.png");
     EXPECT_FALSE(canvas->saveImage(missing));
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(log.errors()[0], "save image: " + missing +
