@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need.
+# Installs the Debian packages the build, the program and the tests need, and any further
+# packages named as arguments (CI adds clang for the fuzz and sanitizer builds).
 # Idempotent: when everything is present it only runs dpkg-query (about a second).
 set -euo pipefail
 
@@ -7,6 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config libwxgtk3.2-dev libglew-dev libgl-dev libglu1-mesa-dev
   libegl-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libgl1-mesa-dri
   libglx-mesa0 libegl-mesa0 xvfb xauth fonts-dejavu-core imagemagick
+  "$@"
 )
 
 missing=()
