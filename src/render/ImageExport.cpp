@@ -82,11 +82,15 @@ std::pair<int, int> exportSize(const std::string& fileName, int clientWidth, int
 {
     long long width = clientWidth;
     long long height = clientHeight;
+    // Only the file name may ask for a size: a folder such as "run-8x/" must not turn
+    // "run-8x/shot.png" into an image 8 pixels wide.
+    const size_t slash = fileName.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dash = fileName.rfind('-');
     const size_t cross = fileName.rfind('x');
     const size_t dot = fileName.rfind('.');
     if (dash != std::string::npos && cross != std::string::npos && dot != std::string::npos &&
-        dash < cross && cross < dot) {
+        nameStart <= dash && dash < cross && cross < dot) {
         width = leadingInteger(fileName.substr(dash + 1, cross - dash - 1), width);
         height = leadingInteger(fileName.substr(cross + 1, dot - cross - 1), height);
     }

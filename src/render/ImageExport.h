@@ -18,9 +18,9 @@ class CameraViewport;
 struct SceneRenderer;
 
 // The export size for a file name: the client size, or the size the name asks for with
-// "-<width>x<height>." (the last "-", "x" and "." of the whole path, in that order; a part
-// that does not begin with digits keeps the client value), each raised to the next power of
-// two (at least 1) and limited to maxSize.
+// "-<width>x<height>." (the last "-", "x" and "." of the path, in that order, all within the
+// file name; a part that does not begin with digits keeps the client value), each raised to
+// the next power of two (at least 1) and limited to maxSize.
 std::pair<int, int> exportSize(const std::string& fileName, int clientWidth, int clientHeight,
                                int maxSize);
 

@@ -48,7 +48,7 @@ protected:
     {
         wxInitAllImageHandlers();
         writeDataset(files.file("rising"), risingDataset());
-        std::filesystem::create_directory(files.file("images-"));
+        std::filesystem::create_directory(files.file("run-8x"));
         frame = new wxFrame(nullptr, wxID_ANY, "export");
         canvas = new GLCanvas(frame, canvasAttributes);
         resize(800, 600);
@@ -92,10 +92,9 @@ protected:
         return wxImage(image(name));
     }
 
-    // A path for an exported image. The size pattern is read from the whole path, and the
-    // random name of the temporary folder may hold a "-" and an "x": a folder whose name ends
-    // in "-" keeps them from reading as a size.
-    std::string image(const std::string& name) const { return files.file("images-/" + name); }
+    // A path for an exported image, in a folder whose name would read as a width of 8 if the
+    // folders of the path could ask for a size.
+    std::string image(const std::string& name) const { return files.file("run-8x/" + name); }
 
     // The front buffer of the last paint, RGBA bytes, row 0 at the bottom.
     std::vector<uint8_t> shownPixels()

@@ -38,6 +38,12 @@ struct SizeCase {
     int height;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << '"' << c.fileName << "\" from " << c.clientWidth << " x " << c.clientHeight << " -> "
+         << c.width << " x " << c.height;
+}
+
 class ExportSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(ExportSizeTest, PowerOfTwoFromTheCanvasOrTheName)
@@ -60,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"LeadingDigitsOnly", "a-300px200 copy.png", 800, 600, 512, 256},
         // "-" and "x" of folder names, no size: the canvas size.
         SizeCase{"FolderNamesWithoutSize", "/home/my-export/shot.png", 300, 100, 512, 128},
+        SizeCase{"FolderThatReadsAsASize", "/tmp/run-8x/shot.png", 300, 100, 512, 128},
+        SizeCase{"NameAsksInsideADashedFolder", "/tmp/run-8x/shot-64x32.png", 300, 100, 64, 32},
         SizeCase{"SeparatorsOutOfOrder", "/tmp/x-300.png", 300, 100, 512, 128},
         SizeCase{"CollapsedCanvas", "/tmp/out.tif", 0, 0, 1, 1}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
