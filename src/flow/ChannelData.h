@@ -6,6 +6,7 @@
 #include "render/Texture2D.h"
 #include "tf/TransferFunction.h"
 
+#include <string>
 #include <vector>
 
 namespace Orv {
@@ -26,6 +27,11 @@ public:
     float minValue = 0.0f;
     float maxValue = 0.0f;
     TransferFunction transferFunction;
+    // For display: the name the loader gives the channel ("Channel K" for a .gri dataset, the
+    // variable's name for NetCDF), its long name and its units (empty when the file has none).
+    std::string name;
+    std::string longName;
+    std::string units;
 };
 
 }  // namespace Orv

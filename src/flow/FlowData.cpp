@@ -283,6 +283,7 @@ bool FlowData::load(const std::string& path)
     for (int k = 3; k < valuesPerPoint; ++k) {
         std::cout << "Preprocess channel: " << k;
         channels.push_back(new ChannelData(*grid, std::move(channelValues[k - 3])));
+        channels.back()->name = "Channel " + std::to_string(k - 2);
         std::cout << " complete" << std::endl;
     }
     return true;
