@@ -221,6 +221,10 @@ void MainFrame::buildChannelPage()
     addCell(grid, channelLabel);
     channelChoice = newChoice(channelPage, wxArrayString());
     addCell(grid, channelChoice);
+    noDataColourLabel = newLabel(channelPage, "No data colour");
+    addCell(grid, noDataColourLabel);
+    noDataColourButton = newButton(channelPage, "choose color");
+    addCell(grid, noDataColourButton);
     finishPage(notebook, channelPage, sizer, "Channel", true);
 }
 
@@ -381,6 +385,7 @@ void MainFrame::connectHandlers(bool connect)
     link(connect, deleteButton, wxEVT_BUTTON, &MainFrame::OnCustomDelete, this);
     // The canvas's own size handling runs after this one, which skips.
     link(connect, canvas, wxEVT_SIZE, &MainFrame::OnCanvasSize, this);
+    link(connect, noDataColourButton, wxEVT_BUTTON, &MainFrame::OnNoDataColour, this);
 }
 
 }  // namespace Orv

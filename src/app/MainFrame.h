@@ -62,6 +62,7 @@ public:
     virtual void OnCustomListSelect(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCustomDelete(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCanvasSize(wxSizeEvent& event) { event.Skip(); }
+    virtual void OnNoDataColour(wxCommandEvent& event) { event.Skip(); }
 
     // The child windows, in page order; the handlers (and tests) read and set them directly.
     wxStatusBar* statusBar = nullptr;
@@ -74,6 +75,8 @@ public:
     wxPanel* channelPage = nullptr;
     wxStaticText* channelLabel = nullptr;
     wxChoice* channelChoice = nullptr;
+    wxStaticText* noDataColourLabel = nullptr;
+    wxButton* noDataColourButton = nullptr;
 
     wxPanel* arrowsPage = nullptr;
     wxCheckBox* arrowsEnableCheck = nullptr;

@@ -177,10 +177,8 @@ void MainFrameEvt::loadDataset(const std::string& path)
     canvas->Refresh();
 
     channelChoice->Clear();
-    channelChoice->Insert("Velocity channel", 0);
+    channelChoice->Append(channelChoiceEntries(*dataset));
     channelChoice->SetSelection(0);
-    for (int k = 1; k <= dataset->numChannels; ++k)
-        channelChoice->Insert(wxString::Format("Channel %d", k), static_cast<unsigned>(k));
     canvas->selectedChannel = 0;
 
     tfPanel->flowData = dataset;

@@ -61,6 +61,8 @@ public:
     // or one of its feature objects and repaints; step size, method, dsep and dtest re-place
     // the evenly spaced streamlines at once.
     void OnChannelSelected(wxCommandEvent& event) override;
+    // The colour the channel picture shows where the channel has no data.
+    void OnNoDataColour(wxCommandEvent& event) override;
     void OnArrowsEnable(wxCommandEvent& event) override;
     void OnArrowOpacity(wxScrollEvent& event) override;
     void OnArrowDensity(wxScrollEvent& event) override;
@@ -99,6 +101,10 @@ public:
     // file.
     void OnLoadTransferFunction(wxCommandEvent& event) override;
     void OnSaveTransferFunction(wxCommandEvent& event) override;
+
+    // The Channel choice's entries for a dataset: "Velocity magnitude", then each channel's
+    // name, with its units in parentheses when the file gives them ("msl (Pa)").
+    static wxArrayString channelChoiceEntries(const FlowData& data);
 
     // The dialog request of "File" > "Load".
     static FileDialogRequest datasetDialogRequest();

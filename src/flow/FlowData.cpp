@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,7 @@ uint64_t FlowData::estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels,
 {
     // The raster is at most resolution × resolution texels; per texel the grid keeps four
     // corner indices and four weights, the velocity three resampled components, its vectors
-    // and an RGBA16F texture, each channel a float raster and an RGBA16F texture. Per point:
+    // and an RGBA16F texture, each channel a float raster and an RG32F texture. Per point:
     // the record, the data file's values and each channel's copy of its own. Each transfer
     // function holds a 4096-entry RGBA float table and its half-float texture.
     const uint64_t texels = static_cast<uint64_t>(resolution) * static_cast<uint64_t>(resolution);
@@ -261,6 +262,14 @@ bool FlowData::load(const std::string& path)
     for (std::vector<float>& component : components)
         std::vector<float>().swap(component);
     std::cout << " complete" << std::endl;
+
+    {
+        const float* record = data.get();
+        for (size_t p = 0; p < static_cast<size_t>(pointCount); ++p, record += valuesPerPoint) {
+            if (!std::isfinite(record[0]) || !std::isfinite(record[1]) || !std::isfinite(record[2]))
+                ++noDataPoints;
+        }
+    }
 
     // One pass in file order splits the channels' values out of the records, instead of a
     // strided pass over the whole file per channel.

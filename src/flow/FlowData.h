@@ -35,6 +35,9 @@ public:
     int32_t rasterResolution = 512;      // the longer raster side
     std::vector<ChannelData*> channels;  // owned, in file order
     bool loaded = false;
+    // Grid points where the velocity is no data: a component is NaN or infinite (a NetCDF fill
+    // value reads as NaN). Set by the loader.
+    uint64_t noDataPoints = 0;
     // Why the load failed, in one line for the user: the error line without its "+ ", and the
     // system's reason where a file could not be opened. Empty after a successful load.
     std::string error;

@@ -6,8 +6,11 @@
 
 #include "render/OpenGL.h"
 
+#include "render/SceneRenderer.h"
+
 #include <wx/glcanvas.h>
 
+#include <array>
 #include <string>
 
 namespace Orv {
@@ -18,7 +21,6 @@ class CustomStreamlines;
 class Effect;
 class FlowData;
 class StreamlineSet;
-struct SceneRenderer;
 
 class GLCanvas : public wxGLCanvas {
 public:
@@ -66,6 +68,8 @@ public:
     // 0: velocity magnitude, k >= 1: the dataset's channels[k - 1]. The main window keeps it
     // within the dataset's channel count.
     int selectedChannel = 0;
+    // RGB (0..1) of the channel picture where the channel has no data; the main window sets it.
+    std::array<float, 3> noDataColour = SceneRenderer::defaultNoDataColour();
     Effect* channelEffect = nullptr;  // owned; "FlowChannelValue.cgfx", loaded by initGL
     // Feature objects, owned. The arrow plot exists from the first paint on; both streamline
     // objects exist while a dataset is shown and belong to it.

@@ -58,6 +58,7 @@ SceneRenderer GLCanvas::scene() const
     renderer.flowData = flowData;
     renderer.channelEffect = channelEffect;
     renderer.selectedChannel = selectedChannel;
+    renderer.noDataColour = noDataColour;
     renderer.streamlines = streamlines;
     renderer.customStreamlines = customStreamlines;
     renderer.arrowPlot = arrowPlot;

@@ -82,6 +82,8 @@ void SceneRenderer::renderChannel() const
     cgGLSetParameter1f(channelEffect->parameters["ChannelRange"], range);
     cgGLSetupSampler(channelEffect->parameters["SamplerTF"], input.transferTexture);
     cgGLSetupSampler(channelEffect->parameters["SamplerChannel"], input.channelTexture);
+    cgGLSetParameter3f(channelEffect->parameters["NoDataColor"], noDataColour[0], noDataColour[1],
+                       noDataColour[2]);
     cgGLSetStateMatrixParameter(channelEffect->parameters["ModelViewProj"],
                                 CG_GL_MODELVIEW_PROJECTION_MATRIX, CG_GL_MATRIX_IDENTITY);
 

@@ -205,7 +205,7 @@ TEST_F(LoadDatasetGuiTest, LoadShowsTheVelocityMagnitudeThroughItsTransferFuncti
     EXPECT_EQ(frame->tfPanel->flowData, frame->dataset);
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->velocity->transferFunction);
     ASSERT_EQ(frame->channelChoice->GetCount(), 3u);
-    EXPECT_EQ(frame->channelChoice->GetString(0), "Velocity channel");
+    EXPECT_EQ(frame->channelChoice->GetString(0), "Velocity magnitude");
     EXPECT_EQ(frame->channelChoice->GetString(1), "Channel 1");
     EXPECT_EQ(frame->channelChoice->GetString(2), "Channel 2");
     EXPECT_EQ(frame->channelChoice->GetSelection(), 0);

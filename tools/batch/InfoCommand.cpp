@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <iomanip>
+#include <limits>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -40,8 +42,11 @@ TexelFigures texelFigures(const FlowData& data, int u, int v)
 {
     const size_t texel = static_cast<size_t>(v) * static_cast<size_t>(data.grid->rasterWidth) +
                          static_cast<size_t>(u);
-    TexelFigures figures{u, v, data.grid->texelX(u), data.grid->fileY(v),
-                         data.velocity->magnitude(texel), {}};
+    // No data is NaN here and null in the JSON, "no data" in the text.
+    const float speed = data.velocity->texelHasData(texel)
+                            ? data.velocity->magnitude(texel)
+                            : std::numeric_limits<float>::quiet_NaN();
+    TexelFigures figures{u, v, data.grid->texelX(u), data.grid->fileY(v), speed, {}};
     for (const ChannelData* channel : data.channels)
         figures.channels.push_back(channel->raster[texel]);
     return figures;
@@ -51,6 +56,23 @@ TexelFigures texelFigures(const FlowData& data, int u, int v)
 double exact(float value)
 {
     return static_cast<double>(value);
+}
+
+// A texel figure: null where the texel has no data.
+nlohmann::json figureJson(float value)
+{
+    if (std::isnan(value))
+        return nullptr;
+    return exact(value);
+}
+
+std::string figureText(float value)
+{
+    if (std::isnan(value))
+        return "no data";
+    std::ostringstream text;
+    text << std::setprecision(9) << value;
+    return text.str();
 }
 
 nlohmann::json summaryJson(const FlowData& data)
@@ -74,6 +96,7 @@ nlohmann::json summaryJson(const FlowData& data)
          {{"minMagnitude", exact(data.velocity->minMagnitude)},
           {"maxMagnitude", exact(data.velocity->maxMagnitude)}}},
         {"channels", std::move(channels)},
+        {"noDataPoints", data.noDataPoints},
     };
 }
 
@@ -81,10 +104,10 @@ nlohmann::json texelJson(const TexelFigures& figures)
 {
     nlohmann::json channels = nlohmann::json::array();
     for (float value : figures.channels)
-        channels.push_back(exact(value));
+        channels.push_back(figureJson(value));
     return {{"u", figures.u},          {"v", figures.v},
             {"x", exact(figures.x)},   {"y", exact(figures.y)},
-            {"speed", exact(figures.speed)}, {"channels", std::move(channels)}};
+            {"speed", figureJson(figures.speed)}, {"channels", std::move(channels)}};
 }
 
 void printTexel(const TexelFigures& figures)
@@ -92,9 +115,9 @@ void printTexel(const TexelFigures& figures)
     std::ostringstream text;
     text << std::setprecision(9);
     text << "texel " << figures.u << ", " << figures.v << ": x " << figures.x << ", y "
-         << figures.y << ", |v| " << figures.speed;
+         << figures.y << ", |v| " << figureText(figures.speed);
     for (size_t k = 0; k < figures.channels.size(); ++k)
-        text << ", channel " << k + 1 << " " << figures.channels[k];
+        text << ", channel " << k + 1 << " " << figureText(figures.channels[k]);
     std::cout << text.str() << std::endl;
 }
 
@@ -114,6 +137,8 @@ void printSummary(const FlowData& data)
     for (size_t k = 0; k < data.channels.size(); ++k)
         text << "channel " << k + 1 << ": " << data.channels[k]->minValue << " ... "
              << data.channels[k]->maxValue << "\n";
+    if (data.noDataPoints > 0)
+        text << "no data: velocity at " << data.noDataPoints << " grid points\n";
     std::cout << text.str() << std::flush;
 }
 
@@ -175,13 +200,15 @@ const CommandRegistration registration([](CLI::App& app) {
                       "loader's lines then go to standard error): dimX, dimY, dimZ, numChannels, "
                       "headerValue5, headerValue6, rasterWidth, rasterHeight, flipped, extentX, "
                       "extentY, velocity {minMagnitude, maxMagnitude}, channels [{minValue, "
-                      "maxValue}, ...]; floats read back to the same single-precision value");
+                      "maxValue}, ...], noDataPoints (grid points where the velocity is no "
+                      "data); floats read back to the same single-precision value");
     command
         ->add_option("--texel", options->texel,
                      "U,V: also report this raster texel (column U, row V, row 0 at the largest "
                      "file y) as the window's readout shows it: position in the file's "
                      "coordinates, velocity magnitude and each channel's value; in the JSON as "
-                     "texel {u, v, x, y, speed, channels}")
+                     "texel {u, v, x, y, speed, channels}, a figure the texel has no data for "
+                     "being null")
         ->delimiter(',')
         ->expected(2);
     command->callback([options] {
