@@ -107,8 +107,13 @@ void StreamlineSet::seedRegionsLeftEmpty()
             if (!(x < maxX))
                 break;
             const Point3 seed{x, y, 0.0f};
-            if (velocity.hasData(seed) && isValidSeed(*sampleGrid, {x, y}, dsep))
-                growFrom(seed);
+            if (!velocity.hasData(seed) || !isValidSeed(*sampleGrid, {x, y}, dsep))
+                continue;
+            // Where the flow stands still a line would not move: no seed there either.
+            const Point3 direction = velocity.sampleDirection(seed);
+            if (direction.x == 0.0f && direction.y == 0.0f)
+                continue;
+            growFrom(seed);
         }
     }
 }

@@ -85,8 +85,8 @@ private:
     // Keeps seed where the velocity there is known, else moves it to the nearest texel centre
     // with data; false when the field has no data anywhere.
     bool nearestSeedWithData(Point3& seed) const;
-    // On a field with no-data areas: lines from the points of a dsep lattice that have data
-    // and no sample within dsep.
+    // On a field with no-data areas: lines from the points of a dsep lattice that have data, a
+    // flow that moves and no sample within dsep.
     void seedRegionsLeftEmpty();
 };
 

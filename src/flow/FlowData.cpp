@@ -79,7 +79,7 @@ uint64_t FlowData::estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels,
 {
     // The raster is at most resolution × resolution texels; per texel the grid keeps four
     // corner indices and four weights, the velocity three resampled components, its vectors
-    // and an RGBA16F texture, each channel a float raster and an RG32F texture. Per point:
+    // and an RGBA16F texture, each channel a float raster and a luminance-alpha float texture. Per point:
     // the record, the data file's values and each channel's copy of its own. Each transfer
     // function holds a 4096-entry RGBA float table and its half-float texture.
     const uint64_t texels = static_cast<uint64_t>(resolution) * static_cast<uint64_t>(resolution);

@@ -48,10 +48,17 @@ void expectWeightRule(const FlowGrid& grid, const std::vector<float>& values,
 TEST_F(NoDataTest, ResampledTexelIsNoDataOnlyWhereItUsesANoDataCorner)
 {
     StreamCapture out(std::cout);
-    // 3 × 3 points on x, y in {0, 1, 2}: texel (0, 0) has weight 1 on point (0, 2), 0 on the
-    // other corners of its cell (1, 2), (0, 1), (1, 1) (storage indices 7, 3, 4).
+    // 3 × 3 points on x, y in {0, 1, 2}: texel (0, 0) has weight 1 on point (0, 2) (storage
+    // index 6), 0 on the other corners of its cell, (1, 2), (0, 1) and (1, 1).
     const FlowGrid grid(gridPoints({0.0f, 1.0f, 2.0f}, {0.0f, 1.0f, 2.0f}, false), 3, 3, 512);
-    ASSERT_EQ(grid.cellWeights[0][0], 1.0f);
+    float weightOfPoint6 = 0.0f;
+    for (int c = 0; c < 4; ++c) {
+        if (grid.cellCorners[0][c] == 6)
+            weightOfPoint6 = grid.cellWeights[0][c];
+        else
+            ASSERT_EQ(grid.cellWeights[0][c], 0.0f);
+    }
+    ASSERT_EQ(weightOfPoint6, 1.0f);
     struct Case {
         const char* name;
         std::vector<float> values;
@@ -172,10 +179,10 @@ TEST_F(NoDataDatasetTest, ChannelTextureHoldsSinglePrecisionValuesAndTheDataMask
     std::vector<float> texels(pressure.raster.size() * 2);
     GLint internalFormat = 0;
     glBindTexture(GL_TEXTURE_2D, pressure.texture.id);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_FLOAT, texels.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, GL_FLOAT, texels.data());
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
     glBindTexture(GL_TEXTURE_2D, 0);
-    EXPECT_EQ(internalFormat, GL_RG32F);
+    EXPECT_EQ(internalFormat, GL_LUMINANCE_ALPHA32F_ARB);
     for (size_t k = 0; k < pressure.raster.size(); ++k) {
         const float value = pressure.raster[k];
         if (std::isnan(value)) {
