@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/checkbox.h>
+#include <wx/sizer.h>
 #include <wx/choice.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -63,6 +64,8 @@ public:
     virtual void OnCustomDelete(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCanvasSize(wxSizeEvent& event) { event.Skip(); }
     virtual void OnNoDataColour(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTimeSlider(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnLevelSelected(wxCommandEvent& event) { event.Skip(); }
 
     // The child windows, in page order; the handlers (and tests) read and set them directly.
     wxStatusBar* statusBar = nullptr;
@@ -77,6 +80,11 @@ public:
     wxChoice* channelChoice = nullptr;
     wxStaticText* noDataColourLabel = nullptr;
     wxButton* noDataColourButton = nullptr;
+    // The time and the level of a NetCDF dataset (disabled for datasets without them).
+    wxStaticText* timeLabel = nullptr;
+    wxSlider* timeSlider = nullptr;
+    wxStaticText* levelLabel = nullptr;
+    wxChoice* levelChoice = nullptr;
 
     wxPanel* arrowsPage = nullptr;
     wxCheckBox* arrowsEnableCheck = nullptr;
@@ -127,6 +135,7 @@ public:
 private:
     void buildMenus();
     void buildChannelPage();
+    void buildPlaneControls(wxPanel* page, wxGridSizer* grid);
     void buildArrowsPage();
     void buildStreamlinesPage();
     void buildCustomPage();

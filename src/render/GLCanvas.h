@@ -38,6 +38,11 @@ public:
     // streamlines start empty and the arrow plot takes the velocity range and aspect. The
     // caller refreshes.
     void setDataset(FlowData* data);
+    // The shown dataset's velocity and channels were replaced (another time or level): the
+    // arrow plot takes the new magnitude range, the evenly spaced streamlines are placed again
+    // (blocking) and every custom streamline is traced again from its seed. Camera and
+    // settings stay. The caller refreshes.
+    void velocityReplaced();
     // One frame of the dataset into the current draw buffer: the selected channel colour-mapped
     // on the domain rectangle and the enabled overlays. Needs the context current, initGL done
     // and flowData set; neither swaps nor checks errors.

@@ -44,6 +44,22 @@ void GLCanvas::setDataset(FlowData* data)
     }
 }
 
+void GLCanvas::velocityReplaced()
+{
+    if (flowData == nullptr)
+        return;
+    if (arrowPlot != nullptr) {
+        arrowPlot->velocityMin = flowData->velocity->minMagnitude;
+        arrowPlot->velocityMax = flowData->velocity->maxMagnitude;
+    }
+    if (streamlines != nullptr) {
+        streamlines->rebuildSampleGrid();
+        streamlines->computeStreamlines();
+    }
+    if (customStreamlines != nullptr)
+        customStreamlines->retraceAll();
+}
+
 void GLCanvas::deleteStreamlineObjects()
 {
     delete streamlines;

@@ -8,6 +8,7 @@
 #include "../flow/NoDataFixture.h"
 #include "AnsweringFrame.h"
 #include "GuiTestHelpers.h"
+#include "NetCDFTestFile.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
 
@@ -136,6 +137,51 @@ TEST_F(NoDataGuiTest, HoleShowsInTheNoDataColourAndTheButtonChangesIt)
     readCanvas();
     EXPECT_EQ(colourAt(-0.75f, 0.0f)[0], 1.0f);
     EXPECT_EQ(canvas->noDataColour, (std::array<float, 3>{1.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(NoDataGuiTest, NetCDFFillValuesShowInTheNoDataColourThroughFileLoad)
+{
+    // The same field as a NetCDF file: the hole's points hold the variables' _FillValue.
+    const double fill = -9999.0;
+    NcFile file;
+    file.dims = {{"lat", NoDataFixture::dimY}, {"lon", NoDataFixture::dimX}};
+    std::vector<double> lat;
+    std::vector<double> lon;
+    for (int j = 0; j < NoDataFixture::dimY; ++j)
+        lat.push_back(0.125 * j);
+    for (int i = 0; i < NoDataFixture::dimX; ++i)
+        lon.push_back(0.125 * i);
+    file.add("lat", {"lat"}, lat, {text("units", "degrees_north")}, NC_DOUBLE);
+    file.add("lon", {"lon"}, lon, {text("units", "degrees_east")}, NC_DOUBLE);
+    std::vector<double> u;
+    std::vector<double> v;
+    for (int j = 0; j < NoDataFixture::dimY; ++j)
+        for (int i = 0; i < NoDataFixture::dimX; ++i) {
+            const bool hole = NoDataFixture::inHole(i, j);
+            u.push_back(hole ? fill : 1.0);
+            v.push_back(hole ? fill : 0.25);
+        }
+    file.add("u", {"lat", "lon"}, u, {number("_FillValue", {fill})});
+    file.add("v", {"lat", "lon"}, v, {number("_FillValue", {fill})});
+    const std::string path = files.file("hole.nc");
+    ASSERT_TRUE(writeNetCDF(path, file));
+
+    frame->answer = path;
+    wxCommandEvent event(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
+    StreamCapture out(std::cout);
+    frame->ProcessWindowEvent(event);
+    ASSERT_NE(frame->dataset, nullptr);
+    ASSERT_EQ(frame->dataset->uName, "u");
+    EXPECT_EQ(frame->dataset->noDataPoints, static_cast<uint64_t>(NoDataFixture::holePoints));
+    paintNow(canvas);
+    readCanvas();
+    const float grey = 64.0f / 255.0f;
+    for (auto [wx, wy] : {std::pair{-0.75f, 0.0f}, std::pair{-1.0f, 0.5f}, std::pair{-0.5f, -0.5f}}) {
+        const std::array<float, 3> c = colourAt(wx, wy);
+        for (float component : c)
+            EXPECT_NEAR(component, grey, 0.003f) << wx << ", " << wy;
+    }
+    EXPECT_GT(colourAt(1.9f, 0.0f)[0], 0.9f);
 }
 
 TEST_F(NoDataGuiTest, PressureAroundOneHundredThousandShowsItsGradient)

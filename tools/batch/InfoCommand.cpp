@@ -2,6 +2,7 @@
 // (header values, raster, storage order, extents, value ranges), as text or as one JSON object;
 // with --texel U,V also the figures of that raster texel that the window's readout shows.
 #include "BatchCommands.h"
+#include "DatasetChoice.h"
 
 #include "flow/FlowData.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 struct InfoOptions {
     std::string path;
+    DatasetChoice choice;
     bool json = false;
     std::vector<int> texel;  // U, V: a raster texel to report, when given
 };
@@ -79,8 +81,15 @@ nlohmann::json summaryJson(const FlowData& data)
 {
     nlohmann::json channels = nlohmann::json::array();
     for (const ChannelData* channel : data.channels)
-        channels.push_back({{"minValue", exact(channel->minValue)}, {"maxValue", exact(channel->maxValue)}});
-    return {
+        channels.push_back({{"minValue", exact(channel->minValue)},
+                            {"maxValue", exact(channel->maxValue)},
+                            {"name", channel->name},
+                            {"units", channel->units}});
+    // The component variables of a NetCDF dataset; a .gri dataset has none.
+    auto variable = [](const std::string& name) {
+        return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
+    };
+    nlohmann::json summary = {
         {"dimX", data.dimX},
         {"dimY", data.dimY},
         {"dimZ", data.dimZ},
@@ -94,10 +103,18 @@ nlohmann::json summaryJson(const FlowData& data)
         {"extentY", exact(data.grid->extentY)},
         {"velocity",
          {{"minMagnitude", exact(data.velocity->minMagnitude)},
-          {"maxMagnitude", exact(data.velocity->maxMagnitude)}}},
+          {"maxMagnitude", exact(data.velocity->maxMagnitude)},
+          {"u", variable(data.uName)},
+          {"v", variable(data.vName)}}},
         {"channels", std::move(channels)},
         {"noDataPoints", data.noDataPoints},
     };
+    for (const auto& [key, axis] : {std::make_pair("time", &data.time),
+                                    std::make_pair("level", &data.level)}) {
+        if (axis->present())
+            summary[key] = {{"index", axis->index}, {"count", axis->count()}, {"label", axis->label()}};
+    }
+    return summary;
 }
 
 nlohmann::json texelJson(const TexelFigures& figures)
@@ -134,9 +151,21 @@ void printSummary(const FlowData& data)
          << data.grid->firstPoint.x << "\n";
     text << "velocity magnitude: " << data.velocity->minMagnitude << " ... " << data.velocity->maxMagnitude
          << "\n";
-    for (size_t k = 0; k < data.channels.size(); ++k)
-        text << "channel " << k + 1 << ": " << data.channels[k]->minValue << " ... "
-             << data.channels[k]->maxValue << "\n";
+    if (!data.uName.empty())
+        text << "velocity components: " << data.uName << ", " << data.vName << "\n";
+    for (const auto& [what, axis] : {std::make_pair("time", &data.time),
+                                     std::make_pair("level", &data.level)}) {
+        if (axis->present())
+            text << what << ": " << axis->label() << " (index " << axis->index << " of "
+                 << axis->count() << ", dimension " << axis->name << ")\n";
+    }
+    for (size_t k = 0; k < data.channels.size(); ++k) {
+        const ChannelData& channel = *data.channels[k];
+        text << "channel " << k + 1 << ": " << channel.minValue << " ... " << channel.maxValue;
+        if (!data.uName.empty())
+            text << " (" << channel.name << (channel.units.empty() ? "" : ", " + channel.units) << ")";
+        text << "\n";
+    }
     if (data.noDataPoints > 0)
         text << "no data: velocity at " << data.noDataPoints << " grid points\n";
     std::cout << text.str() << std::flush;
@@ -151,10 +180,10 @@ int runInfo(const InfoOptions& options)
         // Standard output carries the JSON object alone; the loader's progress lines go to
         // standard error meanwhile.
         std::streambuf* previous = std::cout.rdbuf(std::cerr.rdbuf());
-        data = std::make_unique<FlowData>(options.path);
+        data = std::make_unique<FlowData>(options.path, options.choice.selection);
         std::cout.rdbuf(previous);
     } else {
-        data = std::make_unique<FlowData>(options.path);
+        data = std::make_unique<FlowData>(options.path, options.choice.selection);
     }
     if (!data->loaded) {
         std::cerr << "orvanel-batch: could not load '" << options.path << "': " << data->error
@@ -190,18 +219,25 @@ const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* command = app.add_subcommand(
         "info",
-        "Load a dataset (FILE.gri with FILE.dat beside it; either name may be given) and summarise "
+        "Load a dataset (FILE.gri with FILE.dat beside it; either name may be given; or a NetCDF "
+        "file) and summarise "
         "it: header values, raster size, storage order, extents, velocity magnitude range and each "
         "channel's range. The loader's own progress lines come first. Exit status 1 when the load "
         "fails.");
-    command->add_option("FILE", options->path, "Grid or data file of the dataset")->required();
+    command->add_option("FILE", options->path,
+                        "Grid or data file of the dataset, or a NetCDF file (.nc, .nc4, .cdf)")
+        ->required();
+    options->choice.addOptions(*command);
     command->add_flag("--json", options->json,
                       "Print the summary as one JSON object on standard output instead (the "
                       "loader's lines then go to standard error): dimX, dimY, dimZ, numChannels, "
                       "headerValue5, headerValue6, rasterWidth, rasterHeight, flipped, extentX, "
-                      "extentY, velocity {minMagnitude, maxMagnitude}, channels [{minValue, "
-                      "maxValue}, ...], noDataPoints (grid points where the velocity is no "
-                      "data); floats read back to the same single-precision value");
+                      "extentY, velocity {minMagnitude, maxMagnitude, u, v}, channels [{minValue, "
+                      "maxValue, name, units}, ...], noDataPoints (grid points where the velocity "
+                      "is no data), and for a NetCDF file with a time or a level dimension time "
+                      "{index, count, label} and level {index, count, label}; u and v are the "
+                      "component variables (null for a .gri dataset); floats read back to the same "
+                      "single-precision value");
     command
         ->add_option("--texel", options->texel,
                      "U,V: also report this raster texel (column U, row V, row 0 at the largest "

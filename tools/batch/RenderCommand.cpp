@@ -5,6 +5,7 @@
 // centred with a black margin where the shapes differ) and saved in the format of the
 // extension through a file renamed over the target.
 #include "BatchCommands.h"
+#include "DatasetChoice.h"
 #include "NumberChecks.h"
 #include "StreamlineSettings.h"
 
@@ -37,6 +38,7 @@ namespace {
 
 struct RenderOptions {
     std::string path;
+    DatasetChoice choice;
     std::string out;
     std::string size;  // "WxH"; empty: 1024 wide, the height following the domain
     int channel = 0;
@@ -135,7 +137,7 @@ int runRender(const RenderOptions& options)
         ~RestoreStdout() { std::cout.rdbuf(buffer); }
     } restore{stdoutBuffer};
 
-    auto data = std::make_unique<FlowData>(options.path);
+    auto data = std::make_unique<FlowData>(options.path, options.choice.selection);
     if (!data->loaded)
         return fail("could not load '" + options.path + "': " + data->error);
     if (options.channel > data->numChannels)
@@ -231,7 +233,9 @@ const CommandRegistration registration([](CLI::App& app) {
         "Draw a dataset as the window shows it, without a window, and save the picture "
         "(format by extension: .bmp, .jpg, .png, .tif). Exits with status 1 when anything "
         "fails.");
-    command->add_option("FILE", options->path, "Grid file (.gri) of the dataset")->required();
+    command->add_option("FILE", options->path, "Grid file (.gri) of the dataset, or a NetCDF file (.nc, .nc4, .cdf)")
+        ->required();
+    options->choice.addOptions(*command);
     command->add_option("--out", options->out, "Image file to write (replaced if it exists)")
         ->required();
     command->add_option("--size", options->size,
