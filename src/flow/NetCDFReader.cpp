@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -414,11 +415,27 @@ bool NetCDFReader::readVariablePlane(const NetCDFVariable& variable, int time, i
         else if (dim == levelDim)
             start[k] = static_cast<size_t>(level);
     }
-    if (!file.read(variable, start, count, buffer, error))
-        return false;
     const CFValueRules rules = file.valueRules(variable);
     const size_t width = static_cast<size_t>(nx);
     const size_t height = static_cast<size_t>(ny);
+    if (file.isFloat(variable) && rules.keepsFloats()) {
+        // Most files store plain floats: read them in place, put the rows and columns in
+        // ascending order and only test for no data.
+        if (!file.readFloats(variable, start, count, values, error))
+            return false;
+        for (size_t j = 0; yDescending && j < height / 2; ++j)
+            std::swap_ranges(values.begin() + static_cast<std::ptrdiff_t>(j * width),
+                             values.begin() + static_cast<std::ptrdiff_t>((j + 1) * width),
+                             values.begin() + static_cast<std::ptrdiff_t>((height - 1 - j) * width));
+        for (size_t j = 0; xDescending && j < height; ++j)
+            std::reverse(values.begin() + static_cast<std::ptrdiff_t>(j * width),
+                         values.begin() + static_cast<std::ptrdiff_t>((j + 1) * width));
+        for (float& value : values)
+            value = rules.floatValue(value);
+        return true;
+    }
+    if (!file.read(variable, start, count, buffer, error))
+        return false;
     values.resize(width * height);
     for (size_t j = 0; j < height; ++j) {
         const size_t sourceRow = yDescending ? height - 1 - j : j;
