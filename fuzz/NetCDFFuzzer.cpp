@@ -10,6 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Orv::NetCDFReader reader;
+    // As a load on a small machine: a header may claim sizes a file of at most 64 kB cannot
+    // hold, and the reader must refuse them before allocating.
+    reader.checkMemory = [](uint64_t readerBytes, uint64_t, size_t) {
+        return readerBytes > (uint64_t(256) << 20) ? std::string("too large") : std::string();
+    };
     Orv::NetCDFField field;
     std::string error;
     if (!reader.openMemory(data, size, {}, error) || !reader.read(field, error)) {

@@ -211,8 +211,6 @@ bool NetCDFReader::examine(const NetCDFSelection& selection, std::string& error)
                 joined(twoDimensional) + "), which cannot be shown";
         return false;
     }
-    if (!readAxis(xDim, xAxis, xDescending, error) || !readAxis(yDim, yAxis, yDescending, error))
-        return false;
     findPlaneAxes();
     const std::string indexError = planeIndexError(selection.time, selection.level);
     if (!indexError.empty()) {
@@ -222,7 +220,20 @@ bool NetCDFReader::examine(const NetCDFSelection& selection, std::string& error)
     timeIndex = selection.time;
     levelIndex = selection.level;
     findChannels();
-    return true;
+    if (checkMemory) {
+        // A damaged header may claim any length: nothing is allocated for it before this.
+        uint64_t labels = 0;
+        for (int dim : {timeDim, levelDim})
+            labels += dim >= 0 ? file.dimensions[static_cast<size_t>(dim)].length : 0;
+        const uint64_t readerBytes = (lengthX + lengthY + labels) * 8 + labels * 48 +
+                                     pointCount() * (8 + 4 * (2 + channelVariables.size()));
+        const std::string memoryError = checkMemory(readerBytes, pointCount(), channelVariables.size());
+        if (!memoryError.empty()) {
+            error = memoryError;
+            return false;
+        }
+    }
+    return readAxis(xDim, xAxis, xDescending, error) && readAxis(yDim, yAxis, yDescending, error);
 }
 
 bool NetCDFReader::readAxis(int dim, std::vector<float>& axis, bool& descending,
