@@ -5,6 +5,7 @@
 // classic (64-bit offset), NetCDF-4 with deflate and shuffle, and .gri/.dat (the first time).
 #include "flow/FlowData.h"
 #include "flow/FlowDatasetWriter.h"
+#include "flow/NetCDFReader.h"
 #include "render/HeadlessGLContext.h"
 
 #include <benchmark/benchmark.h>
@@ -201,5 +202,29 @@ void BM_QuarterDegreeTimeChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QuarterDegreeTimeChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The reading alone: u, v and both channels of the next time as floats with the CF rules
+// applied, no grid, no resampling, no GL.
+void BM_QuarterDegreeReadPlane(benchmark::State& state)
+{
+    const std::string path = field(state.range(0) == 0 ? "classic" : "nc4");
+    NetCDFReader reader;
+    NetCDFField plane;
+    std::string error;
+    if (!reader.open(path, {}, error) || !reader.read(plane, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int time = 0;
+    for (auto _ : state) {
+        time = (time + 1) % times;
+        if (!reader.readPlane(time, 0, plane, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(plane.u.data());
+    }
+}
+BENCHMARK(BM_QuarterDegreeReadPlane)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Orv::NetCDFReader reader;
+    // As a load on a machine with little memory: a header may claim sizes that an input of
+    // at most 64 kB cannot hold, and the reader must refuse them before allocating (a limit
+    // of 16 MB keeps each run fast).
+    reader.checkMemory = [](uint64_t readerBytes, uint64_t, size_t) {
+        return readerBytes > (uint64_t(16) << 20) ? std::string("too large") : std::string();
+    };
     Orv::NetCDFField field;
     std::string error;
     if (!reader.openMemory(data, size, {}, error) || !reader.read(field, error)) {

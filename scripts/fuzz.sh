@@ -25,7 +25,18 @@ for fuzzer in "${fuzzers[@]}"; do
   echo "fuzz: $fuzzer for ${seconds} s"
   # 4 GB: a dataset the machine can hold may take more than libFuzzer's default 2 GB; an
   # input that takes 30 s is reported as a hang.
-  ORVANEL_FUZZ_SCRATCH=$scratch "$dir/fuzz/$fuzzer" -max_total_time="$seconds" \
+  # The netCDF library allocates what a classic header declares (a variable's dimension
+  # count, say) before comparing it with the input: a damaged header asks for gigabytes. With
+  # failed allocations returned as null the library refuses such a header, as a real load on
+  # a machine without that memory sees it; only the NetCDF target runs so.
+  limits=(-malloc_limit_mb=4096)
+  asan_options=${ASAN_OPTIONS:-}
+  if [[ $fuzzer == NetCDFFuzzer ]]; then
+    limits=(-malloc_limit_mb=0)
+    asan_options="allocator_may_return_null=1${asan_options:+:$asan_options}"
+  fi
+  ASAN_OPTIONS=$asan_options ORVANEL_FUZZ_SCRATCH=$scratch "$dir/fuzz/$fuzzer" \
+    -max_total_time="$seconds" "${limits[@]}" \
     -rss_limit_mb=4096 -max_len=65536 -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$dir/findings/$fuzzer-" "$dir/corpus/$fuzzer" "$dir/seeds/$fuzzer"
 done

@@ -1,6 +1,5 @@
 #include "flow/CFTime.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -71,8 +70,7 @@ bool CFTime::parse(const std::string& units, const std::string& calendarName)
         return false;
 
     // "1996-01-05 00:00:00", "1996-1-5", "1996-01-05T00:00:00Z", "1996-01-05 00:00:00.0 +1:00".
-    std::string date = trim(text.substr(since + 7));
-    std::replace(date.begin(), date.end(), 't', ' ');
+    const std::string date = trim(text.substr(since + 7));
     int year = 0;
     int month = 0;
     int day = 0;
@@ -84,7 +82,11 @@ bool CFTime::parse(const std::string& units, const std::string& calendarName)
     int hour = 0;
     int minute = 0;
     double second = 0.0;
-    std::string rest = trim(date.substr(static_cast<size_t>(consumed)));
+    std::string rest = date.substr(static_cast<size_t>(consumed));
+    // ISO 8601 joins date and time with a "T" (lower case here).
+    if (!rest.empty() && rest[0] == 't')
+        rest = rest.substr(1);
+    rest = trim(rest);
     if (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
         int timeConsumed = 0;
         if (std::sscanf(rest.c_str(), "%d:%d%n", &hour, &minute, &timeConsumed) != 2)

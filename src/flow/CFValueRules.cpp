@@ -5,6 +5,11 @@
 
 namespace Orv {
 
+bool CFValueRules::keepsFloats() const
+{
+    return scaleFactor == 1.0 && addOffset == 0.0 && unsignedWrap == 0.0;
+}
+
 float CFValueRules::value(double stored) const
 {
     constexpr float noData = std::numeric_limits<float>::quiet_NaN();

@@ -5,6 +5,7 @@
 // and valid-range tests apply to the stored (packed) numbers, as CF says.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 namespace Orv {
@@ -25,6 +26,22 @@ struct CFValueRules {
 
     // The value of one stored number, NaN for no data.
     float value(double stored) const;
+    // Whether value(x) is x itself or NaN for every float x: no packing, no unsigned wrap.
+    bool keepsFloats() const;
+    // value() for a stored float when keepsFloats(): the same result, without the double
+    // arithmetic.
+    float floatValue(float stored) const
+    {
+        if (!(stored - stored == 0.0f))  // NaN or infinite
+            return std::numeric_limits<float>::quiet_NaN();
+        for (double fill : noDataValues) {
+            if (static_cast<double>(stored) == fill)
+                return std::numeric_limits<float>::quiet_NaN();
+        }
+        if ((hasValidMin && stored < validMin) || (hasValidMax && stored > validMax))
+            return std::numeric_limits<float>::quiet_NaN();
+        return stored;
+    }
 };
 
 }  // namespace Orv

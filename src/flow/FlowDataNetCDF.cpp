@@ -31,27 +31,28 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
         return false;
     }
     netcdf = new NetCDFReader();
+    // What the load needs, before anything is read: the dataset as a .gri load builds it, the
+    // reader's own buffers, and per point the interleaved velocity components.
+    const uint64_t usable = usableMemoryBytes();
+    const int resolution = rasterResolution;
+    netcdf->checkMemory = [usable, resolution](uint64_t readerBytes, uint64_t points,
+                                               size_t channelCount) -> std::string {
+        const uint64_t needed =
+            estimatedLoadBytes(points, channelCount, resolution) + readerBytes + points * 3 * 4;
+        if (needed <= usable)
+            return {};
+        const uint64_t mb = 1024 * 1024;
+        return "loading " + std::to_string(channelCount) + " channels of " +
+               std::to_string(points) + " points would need about " +
+               std::to_string((needed + mb - 1) / mb) + " MB of memory, the machine has " +
+               std::to_string(usable / mb) + " MB";
+    };
     std::string reason;
     if (!netcdf->open(path, selection, reason)) {
         fail(prefix + reason, true);
         return false;
     }
-    // What the load needs, before anything is read: the dataset as a .gri load builds it, and
-    // per point the read buffer (double), the component values and their interleaved copy.
     const uint64_t points = netcdf->pointCount();
-    const uint64_t channelCount = netcdf->channelCount();
-    const uint64_t needed = estimatedLoadBytes(points, channelCount, rasterResolution) +
-                            points * (8 + 2 * 4 + 3 * 4);
-    const uint64_t usable = usableMemoryBytes();
-    if (needed > usable) {
-        const uint64_t mb = 1024 * 1024;
-        fail(prefix + "loading " + std::to_string(channelCount) + " channels of " +
-                 std::to_string(points) + " points would need about " +
-                 std::to_string((needed + mb - 1) / mb) + " MB of memory, the machine has " +
-                 std::to_string(usable / mb) + " MB",
-             true);
-        return false;
-    }
     if (!netcdf->read(field, reason)) {
         fail(prefix + reason, true);
         return false;

@@ -19,6 +19,11 @@ std::string libraryError(int status)
 
 }  // namespace
 
+bool NetCDFFile::isFloat(const NetCDFVariable& variable) const
+{
+    return variable.type == NC_FLOAT;
+}
+
 bool NetCDFVariable::isText() const
 {
     return type == NC_CHAR || type == NC_STRING;
@@ -32,7 +37,10 @@ NetCDFFile::~NetCDFFile()
 
 bool NetCDFFile::open(const std::string& path, std::string& error)
 {
-    const int status = nc_open(path.c_str(), NC_NOWRITE, &ncid);
+    // Classic files are read through the library's own buffer: a large one reads a plane in a
+    // few system calls instead of thousands (NetCDF-4 files ignore the hint).
+    size_t bufferHint = 4 << 20;
+    const int status = nc__open(path.c_str(), NC_NOWRITE, &bufferHint, &ncid);
     if (status != NC_NOERR) {
         ncid = -1;
         error = libraryError(status);
@@ -256,6 +264,25 @@ CFValueRules NetCDFFile::valueRules(const NetCDFVariable& variable) const
         rules.validMax = stored(validMax[0]);
     }
     return rules;
+}
+
+bool NetCDFFile::readFloats(const NetCDFVariable& variable, const std::vector<size_t>& start,
+                           const std::vector<size_t>& count, std::vector<float>& values,
+                           std::string& error) const
+{
+    size_t total = 1;
+    for (size_t n : count)
+        total *= n;
+    values.resize(total);
+    if (total == 0)
+        return true;
+    const int status =
+        nc_get_vara_float(ncid, variable.id, start.data(), count.data(), values.data());
+    if (status != NC_NOERR) {
+        error = "cannot read variable " + variable.name + " (" + libraryError(status) + ")";
+        return false;
+    }
+    return true;
 }
 
 bool NetCDFFile::read(const NetCDFVariable& variable, const std::vector<size_t>& start,

@@ -64,6 +64,12 @@ public:
               const std::vector<size_t>& count, std::vector<double>& values,
               std::string& error) const;
 
+    // The same for a variable stored as float, read as floats without conversion.
+    bool readFloats(const NetCDFVariable& variable, const std::vector<size_t>& start,
+                    const std::vector<size_t>& count, std::vector<float>& values,
+                    std::string& error) const;
+    bool isFloat(const NetCDFVariable& variable) const;
+
 private:
     bool list(std::string& error);
     std::string textAttribute(int varid, const char* name) const;

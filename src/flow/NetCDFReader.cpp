@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -210,8 +211,6 @@ bool NetCDFReader::examine(const NetCDFSelection& selection, std::string& error)
                 joined(twoDimensional) + "), which cannot be shown";
         return false;
     }
-    if (!readAxis(xDim, xAxis, xDescending, error) || !readAxis(yDim, yAxis, yDescending, error))
-        return false;
     findPlaneAxes();
     const std::string indexError = planeIndexError(selection.time, selection.level);
     if (!indexError.empty()) {
@@ -221,7 +220,20 @@ bool NetCDFReader::examine(const NetCDFSelection& selection, std::string& error)
     timeIndex = selection.time;
     levelIndex = selection.level;
     findChannels();
-    return true;
+    if (checkMemory) {
+        // A damaged header may claim any length: nothing is allocated for it before this.
+        uint64_t labels = 0;
+        for (int dim : {timeDim, levelDim})
+            labels += dim >= 0 ? file.dimensions[static_cast<size_t>(dim)].length : 0;
+        const uint64_t readerBytes = (lengthX + lengthY + labels) * 8 + labels * 48 +
+                                     pointCount() * (8 + 4 * (2 + channelVariables.size()));
+        const std::string memoryError = checkMemory(readerBytes, pointCount(), channelVariables.size());
+        if (!memoryError.empty()) {
+            error = memoryError;
+            return false;
+        }
+    }
+    return readAxis(xDim, xAxis, xDescending, error) && readAxis(yDim, yAxis, yDescending, error);
 }
 
 bool NetCDFReader::readAxis(int dim, std::vector<float>& axis, bool& descending,
@@ -414,11 +426,27 @@ bool NetCDFReader::readVariablePlane(const NetCDFVariable& variable, int time, i
         else if (dim == levelDim)
             start[k] = static_cast<size_t>(level);
     }
-    if (!file.read(variable, start, count, buffer, error))
-        return false;
     const CFValueRules rules = file.valueRules(variable);
     const size_t width = static_cast<size_t>(nx);
     const size_t height = static_cast<size_t>(ny);
+    if (file.isFloat(variable) && rules.keepsFloats()) {
+        // Most files store plain floats: read them in place, put the rows and columns in
+        // ascending order and only test for no data.
+        if (!file.readFloats(variable, start, count, values, error))
+            return false;
+        for (size_t j = 0; yDescending && j < height / 2; ++j)
+            std::swap_ranges(values.begin() + static_cast<std::ptrdiff_t>(j * width),
+                             values.begin() + static_cast<std::ptrdiff_t>((j + 1) * width),
+                             values.begin() + static_cast<std::ptrdiff_t>((height - 1 - j) * width));
+        for (size_t j = 0; xDescending && j < height; ++j)
+            std::reverse(values.begin() + static_cast<std::ptrdiff_t>(j * width),
+                         values.begin() + static_cast<std::ptrdiff_t>((j + 1) * width));
+        for (float& value : values)
+            value = rules.floatValue(value);
+        return true;
+    }
+    if (!file.read(variable, start, count, buffer, error))
+        return false;
     values.resize(width * height);
     for (size_t j = 0; j < height; ++j) {
         const size_t sourceRow = yDescending ? height - 1 - j : j;

@@ -19,6 +19,7 @@
 #include "flow/VelocityChoice.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     // Opens the file (or a file image in memory, which must outlive the reader) and examines
     // it for the selection; false and the reason in one line otherwise. Reads no values yet.
     bool open(const std::string& path, const NetCDFSelection& selection, std::string& error);
+    // Consulted once the sizes are known and before anything but the header is read: the
+    // bytes the reader itself will hold (axes, labels, one plane of every variable read) and
+    // the field's points and channels; a non-empty answer refuses the file with that reason.
+    // Unset, every size is accepted.
+    std::function<std::string(uint64_t readerBytes, uint64_t points, size_t channels)> checkMemory;
     bool openMemory(const void* data, size_t size, const NetCDFSelection& selection,
                     std::string& error);
 

@@ -206,6 +206,18 @@ TEST_F(FlowDataNetCDFTest, RefusalsNameTheFile)
     EXPECT_NE(late.error.find(path), std::string::npos);
     EXPECT_NE(late.error.find("time index 5 is out of range"), std::string::npos) << late.error;
 
+    // 40000 x 50000 points declared in a file of a few kilobytes: refused before reading.
+    NcFile huge;
+    huge.format = NC_NETCDF4;
+    huge.dims = {{"lat", 40000}, {"lon", 50000}};
+    huge.add("u", {"lat", "lon"}, {});
+    huge.add("v", {"lat", "lon"}, {});
+    const std::string hugePath = dir.file("huge.nc");
+    ASSERT_TRUE(writeNetCDF(hugePath, huge));
+    const FlowData tooLarge(hugePath);
+    EXPECT_FALSE(tooLarge.loaded);
+    EXPECT_NE(tooLarge.error.find("MB of memory"), std::string::npos) << tooLarge.error;
+
     const std::string gri = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/doubleGyre.gri";
     const FlowData chosen(gri, NetCDFSelection{"", "", 1, 0});
     EXPECT_FALSE(chosen.loaded);
