@@ -136,11 +136,11 @@ TEST_F(WindowLayoutGuiTest, EveryTabIsInViewAtTheDefaultSize)
 TEST_F(WindowLayoutGuiTest, ChannelChoiceReadsLongChannelNamesInFull)
 {
     const char* names[] = {"Velocity magnitude", "sea_surface_temperature (K)", "msl (Pa)"};
+    // Filled as a load fills it, without laying the window out again.
     wxChoice* choice = frame->channelChoice;
     for (const char* name : names)
         choice->Append(name);
     choice->SetSelection(1);
-    frame->Layout();
     pumpEvents();
     // What the choice needs to show each entry whole, and what it has.
     for (const char* name : names) {
