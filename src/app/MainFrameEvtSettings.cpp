@@ -89,10 +89,11 @@ void MainFrameEvt::showPlacement(double milliseconds)
                                        canvas->streamlines->lines.size(), points, milliseconds);
     // Lines cut short by their step budget end where the field would take them further.
     const size_t cut = canvas->streamlines->linesAtStepBudget();
-    if (cut > 0)
+    if (cut > 0) {
+        const auto budget = static_cast<long long>(canvas->streamlines->stepBudget());
         placementStatus += wxString::Format("; %zu %s at the step budget (%lld steps)", cut,
-                                            cut == 1 ? "line stopped" : "lines stopped",
-                                            static_cast<long long>(canvas->streamlines->stepBudget()));
+                                            cut == 1 ? "line stopped" : "lines stopped", budget);
+    }
     SetStatusText(placementStatus);
 }
 

@@ -30,4 +30,4 @@ int tabRowWidth(wxNotebook& notebook)
 #endif
 }
 
-}  // namespace Orv
+} // namespace Orv

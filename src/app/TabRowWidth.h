@@ -10,4 +10,4 @@ namespace Orv {
 // padding. 0 where the toolkit cannot say.
 int tabRowWidth(wxNotebook& notebook);
 
-}  // namespace Orv
+} // namespace Orv

@@ -37,9 +37,8 @@ int64_t StreamlineSet::stepBudget() const
 
 size_t StreamlineSet::linesAtStepBudget() const
 {
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const Streamline* line) {
-        return line->stepBudgetSpent;
-    }));
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [](const Streamline* line) { return line->stepBudgetSpent; }));
 }
 
 float StreamlineSet::dtestInForce(float value)

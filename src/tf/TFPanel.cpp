@@ -61,8 +61,10 @@ float opacityAt(int y)
 
 wxColour nearestColour(float r, float g, float b)
 {
+    // Rounded, not truncated: byte / 255 in float times 255 may fall just short of byte.
     auto byte = [](float v) {
-        return static_cast<unsigned char>(std::lround(v > 0.0f ? std::min(v, 1.0f) * 255.0f : 0.0f));
+        const float clamped = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+        return static_cast<unsigned char>(std::lround(clamped * 255.0f));
     };
     return wxColour(byte(r), byte(g), byte(b));
 }

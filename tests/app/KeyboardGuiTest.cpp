@@ -119,5 +119,5 @@ TEST_F(KeyboardGuiTest, MnemonicsOpenTheMenusFromTheView)
     }
 }
 
-}  // namespace
-}  // namespace Orv::Testing
+} // namespace
+} // namespace Orv::Testing

@@ -226,20 +226,21 @@ TEST_F(SettingsGuiTest, ValueLabelsShowTheValuesInForce)
         const char* distance;
     };
     // dtest = factor · dsep follows either slider; below 1 the placement uses 1.
-    for (const Case& c : {Case{"distance mid-way", frame->distanceSlider, 50, "Separation (dsep: 12.50)",
-                               "Distance (dtest: 6.25)"},
-                          Case{"separation after it", frame->separationSlider, 80, "Separation (dsep: 20.00)",
-                               "Distance (dtest: 10.00)"},
-                          Case{"separation at its floor", frame->separationSlider, 2, "Separation (dsep: 1.00)",
-                               "Distance (dtest: 1.00)"},
+    for (const Case& c : {Case{"distance mid-way", frame->distanceSlider, 50,
+                               "Separation (dsep: 12.50)", "Distance (dtest: 6.25)"},
+                          Case{"separation after it", frame->separationSlider, 80,
+                               "Separation (dsep: 20.00)", "Distance (dtest: 10.00)"},
+                          Case{"separation at its floor", frame->separationSlider, 2,
+                               "Separation (dsep: 1.00)", "Distance (dtest: 1.00)"},
                           Case{"distance at 0", frame->distanceSlider, 0, "Separation (dsep: 1.00)",
                                "Distance (dtest: 1.00)"}}) {
         SCOPED_TRACE(c.name);
         slide(c.slider, c.value);
         EXPECT_EQ(frame->separationLabel->GetLabel(), c.separation);
         EXPECT_EQ(frame->distanceLabel->GetLabel(), c.distance);
-        EXPECT_EQ(frame->distanceLabel->GetLabel(),
-                  wxString::Format("Distance (dtest: %.2f)", canvas->streamlines->placementDtest()));
+        EXPECT_EQ(
+            frame->distanceLabel->GetLabel(),
+            wxString::Format("Distance (dtest: %.2f)", canvas->streamlines->placementDtest()));
     }
     EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (1.00)");
 }
@@ -372,7 +373,7 @@ TEST_F(SettingsGuiTest, ColourDialogsOpenAtTheColourTheyChange)
         frame->colourOffers.clear();
         frame->colourAnswers.push_back(wxColour(51, 102, 7));
         press(c.button);
-        press(c.button);  // cancelled
+        press(c.button); // cancelled
         ASSERT_EQ(frame->colourOffers.size(), 2u);
         EXPECT_EQ(frame->colourOffers[0], wxColour(128, 64, 255));
         // The colour chosen last, exactly as it was chosen.
@@ -403,12 +404,13 @@ TEST_F(SettingsGuiTest, StatusSaysWhenLinesStopAtTheStepBudget)
         const size_t cut = occurrences(out.text(), "maxcnt reached");
         const wxString status = frame->statusBar->GetStatusText();
         const FlowGrid& grid = *frame->dataset->grid;
-        const int budget = std::max(grid.rasterWidth, grid.rasterHeight) - 1;  // step 1
+        const int budget = std::max(grid.rasterWidth, grid.rasterHeight) - 1; // step 1
         if (std::string(c.name) == "diagonal") {
             ASSERT_GT(cut, 0u);
             // No line here is long enough to spend the budget both ways.
-            EXPECT_TRUE(status.EndsWith(wxString::Format(" ms; %zu %s stopped at the step budget (%d steps)",
-                                                         cut, cut == 1 ? "line" : "lines", budget)))
+            EXPECT_TRUE(status.EndsWith(
+                wxString::Format(" ms; %zu %s stopped at the step budget (%d steps)", cut,
+                                 cut == 1 ? "line" : "lines", budget)))
                 << status;
         } else {
             EXPECT_EQ(cut, 0u);

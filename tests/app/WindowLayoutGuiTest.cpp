@@ -23,13 +23,12 @@
 namespace Orv::Testing {
 namespace {
 
-template <typename Function>
-Function gtkCall(const char* name)
+template <typename Function> Function gtkCall(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
 }
 
-struct Allocation {  // GtkAllocation
+struct Allocation { // GtkAllocation
     int x, y, width, height;
 };
 
@@ -57,7 +56,8 @@ std::vector<void*> tabLabels(wxNotebook* notebook)
     static const auto tabLabel = gtkCall<void* (*)(void*, void*)>("gtk_notebook_get_tab_label");
     std::vector<void*> labels;
     for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-        labels.push_back(tabLabel(notebook->GetHandle(), nthPage(notebook->GetHandle(), static_cast<int>(i))));
+        labels.push_back(
+            tabLabel(notebook->GetHandle(), nthPage(notebook->GetHandle(), static_cast<int>(i))));
     return labels;
 }
 
@@ -84,7 +84,7 @@ public:
     std::vector<std::string> messages;
 
 private:
-    static constexpr int levels = (1 << 3) | (1 << 4);  // G_LOG_LEVEL_CRITICAL | _WARNING
+    static constexpr int levels = (1 << 3) | (1 << 4); // G_LOG_LEVEL_CRITICAL | _WARNING
     static constexpr const char* domains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject"};
     static void keep(const char* domain, int, const char* message, void* self)
     {
@@ -98,7 +98,7 @@ class WindowLayoutGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame = new AnsweringFrame();  // 1024 × 768, as the program opens it
+        frame = new AnsweringFrame(); // 1024 × 768, as the program opens it
         frame->disableSettings();
         frame->Show(true);
         ASSERT_TRUE(pumpUntil([this] { return frame->canvas->initialized; }));
@@ -145,7 +145,8 @@ TEST_F(WindowLayoutGuiTest, ChannelChoiceReadsLongChannelNamesInFull)
     // What the choice needs to show each entry whole, and what it has.
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        EXPECT_GE(choice->GetSize().x, choice->GetSizeFromTextSize(choice->GetTextExtent(name).x).x);
+        EXPECT_GE(choice->GetSize().x,
+                  choice->GetSizeFromTextSize(choice->GetTextExtent(name).x).x);
     }
     EXPECT_GE(choice->GetSize().x, choice->GetBestSize().x);
     expectEveryTabInView();
@@ -170,5 +171,5 @@ TEST(WindowStartGuiTest, BuildingAndShowingTheWindowRaisesNoToolkitComplaint)
     EXPECT_TRUE(toolkit.messages.empty()) << toolkit.messages.front();
 }
 
-}  // namespace
-}  // namespace Orv::Testing
+} // namespace
+} // namespace Orv::Testing

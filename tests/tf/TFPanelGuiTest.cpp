@@ -318,8 +318,8 @@ TEST_F(TFPanelGuiTest, ColourDialogsOpenAtTheColourTheyChange)
     menuCommand(TFPanel::colorCommand);
     mouse(wxEVT_RIGHT_DOWN, 352, 3);
     menuCommand(TFPanel::colorCommand);
-    EXPECT_EQ(frame->colourOffers,
-              (std::vector<wxColour>{wxColour(0, 0, 255), wxColour(10, 20, 30), wxColour(255, 51, 0)}));
+    EXPECT_EQ(frame->colourOffers, (std::vector<wxColour>{wxColour(0, 0, 255), wxColour(10, 20, 30),
+                                                          wxColour(255, 51, 0)}));
 }
 
 TEST_F(TFPanelGuiTest, PaintDrawsPointsAndTheColourBarAndTheCanvasFollowsAnEdit)
