@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -127,6 +128,27 @@ void BM_ResampleChannel(benchmark::State& state)
     state.counters["texels"] = static_cast<double>(grid.rasterWidth) * grid.rasterHeight;
 }
 BENCHMARK(BM_ResampleChannel)->Arg(256)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The same with the left third of the points no data (NaN), as land in an ocean field: the
+// texels next to no data take the slower sum without the corners they do not use.
+void BM_ResampleChannelWithNoData(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const FlowDatasetContent c = content(n);
+    QuietStdout quiet;
+    const FlowGrid grid(c.points, n, n, 512);
+    std::vector<float> channel(static_cast<size_t>(n) * n);
+    for (size_t p = 0; p < channel.size(); ++p)
+        channel[p] = static_cast<int>(p % static_cast<size_t>(n)) < n / 3
+                         ? std::numeric_limits<float>::quiet_NaN()
+                         : c.values[p * 5 + 3];
+    for (auto _ : state) {
+        std::vector<float> raster = grid.resample(channel);
+        benchmark::DoNotOptimize(raster.data());
+    }
+    state.counters["texels"] = static_cast<double>(grid.rasterWidth) * grid.rasterHeight;
+}
+BENCHMARK(BM_ResampleChannelWithNoData)->Arg(256)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBothFiles(benchmark::State& state)
 {

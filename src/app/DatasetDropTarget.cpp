@@ -1,5 +1,7 @@
 #include "app/DatasetDropTarget.h"
 
+#include "flow/FlowData.h"
+
 #include <wx/filename.h>
 
 #include <utility>
@@ -14,8 +16,9 @@ DatasetDropTarget::DatasetDropTarget(std::function<void(const std::string&)> ope
 bool DatasetDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
 {
     for (const wxString& name : names) {
-        if (wxFileName(name).GetExt().Lower() == "gri") {
-            open(std::string(name.fn_str()));
+        const std::string path(name.fn_str());
+        if (wxFileName(name).GetExt().Lower() == "gri" || FlowData::isNetCDFPath(path)) {
+            open(path);
             return true;
         }
     }

@@ -1,4 +1,5 @@
-// Dropping a dataset's grid file (.gri) on the main window opens it as "File" > "Load" does.
+// Dropping a dataset's grid file (.gri) or a NetCDF file (.nc, .nc4, .cdf) on the main window
+// opens it as "File" > "Load" does.
 #pragma once
 
 #include <wx/dnd.h>
@@ -13,8 +14,8 @@ public:
     // open: called with the dropped dataset's path (file-name encoding).
     explicit DatasetDropTarget(std::function<void(const std::string&)> open);
 
-    // Opens the first dropped name that ends in ".gri" (any case); false, and nothing opened,
-    // when there is none.
+    // Opens the first dropped name that ends in ".gri", ".nc", ".nc4" or ".cdf" (any case);
+    // false, and nothing opened, when there is none.
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override;
 
 private:

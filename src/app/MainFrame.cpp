@@ -253,7 +253,29 @@ void MainFrame::buildChannelPage()
         channelChoice->GetSizeFromTextSize(channelChoice->GetTextExtent(longChannelName).x).x,
         wxDefaultCoord));
     addCell(grid, channelChoice);
+    buildPlaneControls(channelPage, grid);
+    noDataColourLabel = newLabel(channelPage, "No data colour");
+    addCell(grid, noDataColourLabel);
+    noDataColourButton = newButton(channelPage, "choose color");
+    addCell(grid, noDataColourButton);
     finishPage(notebook, channelPage, sizer, "Channel", true);
+}
+
+void MainFrame::buildPlaneControls(wxPanel* page, wxGridSizer* grid)
+{
+    // The label reads "Time: <date>" once a dataset with times is shown; wide enough for it.
+    timeLabel = newLabel(page, "Time");
+    timeLabel->SetMinSize(wxSize(timeLabel->GetTextExtent("Time: 0000-00-00 00:00").GetWidth(), -1));
+    addCell(grid, timeLabel);
+    timeSlider = new wxSlider(page, wxID_ANY, 0, 0, 1, wxDefaultPosition, wxDefaultSize,
+                              wxSL_HORIZONTAL, wxDefaultValidator, "timeSlider");
+    timeSlider->Enable(false);
+    addCell(grid, timeSlider);
+    levelLabel = newLabel(page, "Level");
+    addCell(grid, levelLabel);
+    levelChoice = newChoice(page, wxArrayString());
+    levelChoice->Enable(false);
+    addCell(grid, levelChoice);
 }
 
 void MainFrame::buildArrowsPage()
@@ -414,8 +436,11 @@ void MainFrame::connectHandlers(bool connect)
     link(connect, customColourButton, wxEVT_BUTTON, &MainFrame::OnCustomColour, this);
     link(connect, customList, wxEVT_LISTBOX, &MainFrame::OnCustomListSelect, this);
     link(connect, deleteButton, wxEVT_BUTTON, &MainFrame::OnCustomDelete, this);
+    linkScroll(connect, timeSlider, &MainFrame::OnTimeSlider, this);
+    link(connect, levelChoice, wxEVT_CHOICE, &MainFrame::OnLevelSelected, this);
     // The canvas's own size handling runs after this one, which skips.
     link(connect, canvas, wxEVT_SIZE, &MainFrame::OnCanvasSize, this);
+    link(connect, noDataColourButton, wxEVT_BUTTON, &MainFrame::OnNoDataColour, this);
 }
 
 }  // namespace Orv

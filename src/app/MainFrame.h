@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/checkbox.h>
+#include <wx/sizer.h>
 #include <wx/choice.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -62,6 +63,9 @@ public:
     virtual void OnCustomListSelect(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCustomDelete(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCanvasSize(wxSizeEvent& event) { event.Skip(); }
+    virtual void OnNoDataColour(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTimeSlider(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnLevelSelected(wxCommandEvent& event) { event.Skip(); }
 
     // A channel name as long as the Channel choice shows in full (a NetCDF variable with its
     // unit).
@@ -87,6 +91,13 @@ public:
     wxPanel* channelPage = nullptr;
     wxStaticText* channelLabel = nullptr;
     wxChoice* channelChoice = nullptr;
+    wxStaticText* noDataColourLabel = nullptr;
+    wxButton* noDataColourButton = nullptr;
+    // The time and the level of a NetCDF dataset (disabled for datasets without them).
+    wxStaticText* timeLabel = nullptr;
+    wxSlider* timeSlider = nullptr;
+    wxStaticText* levelLabel = nullptr;
+    wxChoice* levelChoice = nullptr;
 
     wxPanel* arrowsPage = nullptr;
     wxCheckBox* arrowsEnableCheck = nullptr;
@@ -137,6 +148,7 @@ public:
 private:
     void buildMenus();
     void buildChannelPage();
+    void buildPlaneControls(wxPanel* page, wxGridSizer* grid);
     void buildArrowsPage();
     void buildStreamlinesPage();
     void buildCustomPage();

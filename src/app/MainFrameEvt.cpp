@@ -4,12 +4,14 @@
 
 #include "app/DatasetDropTarget.h"
 #include "app/PointerReadout.h"
+#include "app/VelocityDialog.h"
 
 #include "base/Folders.h"
 
 #include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
+#include "flow/NetCDFReader.h"
 #include "tf/TFPanel.h"
 
 #include "render/GLCanvas.h"
@@ -111,11 +113,24 @@ bool MainFrameEvt::chooseColour(wxColour& colour)
     return true;
 }
 
+bool MainFrameEvt::chooseVelocity(const std::string& path, const VelocityChoice& choice,
+                                  VelocityPair& pair)
+{
+    const wxString name = wxFileName(wxString(path.c_str(), *wxConvFileName)).GetFullName();
+    VelocityDialog dialog(this, std::string(name.utf8_str()), choice, pair);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    pair = dialog.pair();
+    return true;
+}
+
 FileDialogRequest MainFrameEvt::datasetDialogRequest()
 {
     FileDialogRequest request;
     request.message = "Load flow dataset";
-    request.wildcard = "flow dataset files (*.gri)|*.gri|All files|*.*";
+    request.wildcard = "flow datasets (*.gri, *.nc)|*.gri;*.nc;*.nc4;*.cdf|"
+                       "flow dataset files (*.gri)|*.gri|"
+                       "NetCDF files (*.nc, *.nc4, *.cdf)|*.nc;*.nc4;*.cdf|All files|*.*";
     request.setStyle = false;
     request.directory = wxString::FromUTF8(resourcePath(flowdataFolder));
     return request;
@@ -154,7 +169,20 @@ void MainFrameEvt::loadDataset(const std::string& path)
         wxLogError("The dataset was not loaded: the view is not ready yet.");
         return;
     }
-    auto* loaded = new FlowData(path);
+    NetCDFSelection selection;
+    if (FlowData::isNetCDFPath(path)) {
+        // A file the reader cannot open goes on to the load, which says why.
+        VelocityChoice choice;
+        std::string reason;
+        if (NetCDFReader::velocityChoice(path, choice, reason) && choice.pairs.size() > 1) {
+            VelocityPair pair = choice.pairs.front();
+            if (!chooseVelocity(path, choice, pair))
+                return;
+            selection.u = pair.u;
+            selection.v = pair.v;
+        }
+    }
+    auto* loaded = new FlowData(path, selection);
     if (!loaded->loaded) {
         // The dataset shown before stays on screen and usable.
         wxLogError("%s", wxString::FromUTF8("The dataset was not loaded: " + loaded->error));
@@ -181,15 +209,14 @@ void MainFrameEvt::loadDataset(const std::string& path)
     canvas->Refresh();
 
     channelChoice->Clear();
-    channelChoice->Insert("Velocity channel", 0);
+    channelChoice->Append(channelChoiceEntries(*dataset));
     channelChoice->SetSelection(0);
-    for (int k = 1; k <= dataset->numChannels; ++k)
-        channelChoice->Insert(wxString::Format("Channel %d", k), static_cast<unsigned>(k));
     canvas->selectedChannel = 0;
 
     tfPanel->flowData = dataset;
     tfPanel->selectChannel(0);
     enableSettings();
+    updatePlaneControls();
     const wxString name = wxFileName(wxString(path.c_str(), *wxConvFileName)).GetFullName();
     SetTitle(wxString(L"Orvanel \u2014 ") + name);
     // Last: the status bar repaints the window, the transfer-function panel included.

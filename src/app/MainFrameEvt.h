@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/MainFrame.h"
+#include "flow/VelocityChoice.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>
@@ -42,14 +43,20 @@ public:
     // (an invalid colour: the dialog's own start); true and the chosen colour in colour on OK,
     // false and colour untouched otherwise.
     virtual bool chooseColour(wxColour& colour);
+    // Asks which variables of a NetCDF file are the velocity's components, offering the
+    // choice's candidates with `pair` (its first pair) preselected; true and the pair on OK.
+    virtual bool chooseVelocity(const std::string& path, const VelocityChoice& choice,
+                                VelocityPair& pair);
 
     // Closing the window has exactly the effect of "File" > "Quit".
     void OnCloseFrame(wxCloseEvent& event) override;
     // Asks for a .gri file and replaces the dataset with the one it names. A load that fails
     // leaves the dataset shown before in place and tells the user why.
     void OnLoadDataset(wxCommandEvent& event) override;
-    // Replaces the dataset with the one at path (.gri or .dat), as every way of opening one
-    // does: the file dialog, a file dropped on the window and the path given at start-up.
+    // Replaces the dataset with the one at path (.gri or .dat, or a NetCDF file), as every way
+    // of opening one does: the file dialog, a file dropped on the window and the path given at
+    // start-up. A NetCDF file that offers more than one velocity pair asks chooseVelocity
+    // first; cancelling it keeps the dataset shown.
     void loadDataset(const std::string& path);
     // Opens path once the canvas has started OpenGL (its first paint): the loader makes
     // textures, and the canvas's feature objects exist only from then on.
@@ -63,6 +70,8 @@ public:
     // or one of its feature objects and repaints; step size, method, dsep and dtest re-place
     // the evenly spaced streamlines at once.
     void OnChannelSelected(wxCommandEvent& event) override;
+    // The colour the channel picture shows where the channel has no data.
+    void OnNoDataColour(wxCommandEvent& event) override;
     void OnArrowsEnable(wxCommandEvent& event) override;
     void OnArrowOpacity(wxScrollEvent& event) override;
     void OnArrowDensity(wxScrollEvent& event) override;
@@ -86,6 +95,14 @@ public:
     void OnCustomColour(wxCommandEvent& event) override;
     // Deletes the selected custom streamlines, highest index first.
     void OnCustomDelete(wxCommandEvent& event) override;
+    // "Time" slider and "Level" choice: show that plane of a NetCDF dataset. The slider's
+    // label follows the thumb; the plane is read when the slider is let go.
+    void OnTimeSlider(wxScrollEvent& event) override;
+    void OnLevelSelected(wxCommandEvent& event) override;
+    // Reads another time and level of the dataset and shows it with every setting, colour map
+    // and custom seed kept: the streamlines are placed again and the custom lines traced again
+    // from their seeds. A failure is reported and leaves the plane shown before.
+    void showPlane(int time, int level);
 
     // Copy a page's controls into the feature objects a load has just created.
     void applyArrowSettings();
@@ -101,6 +118,13 @@ public:
     // file.
     void OnLoadTransferFunction(wxCommandEvent& event) override;
     void OnSaveTransferFunction(wxCommandEvent& event) override;
+
+    // The Channel choice's entries for a dataset: "Velocity magnitude", then each channel's
+    // name, with its units in parentheses when the file gives them ("msl (Pa)").
+    static wxArrayString channelChoiceEntries(const FlowData& data);
+
+    // The Time and Level controls for the dataset shown (disabled where it has none).
+    void updatePlaneControls();
 
     // The dialog request of "File" > "Load".
     static FileDialogRequest datasetDialogRequest();

@@ -105,6 +105,27 @@ void MainFrameEvt::OnChannelSelected(wxCommandEvent& event)
     tfPanel->selectChannel(index);
 }
 
+void MainFrameEvt::OnNoDataColour(wxCommandEvent&)
+{
+    if (chooseColourInto(canvas->noDataColour.data()))
+        canvas->Refresh();
+}
+
+wxArrayString MainFrameEvt::channelChoiceEntries(const FlowData& data)
+{
+    wxArrayString entries;
+    entries.Add("Velocity magnitude");
+    for (size_t k = 0; k < data.channels.size(); ++k) {
+        const ChannelData& channel = *data.channels[k];
+        wxString entry = channel.name.empty() ? wxString::Format("Channel %zu", k + 1)
+                                              : wxString::FromUTF8(channel.name);
+        if (!channel.units.empty())
+            entry += " (" + wxString::FromUTF8(channel.units) + ")";
+        entries.Add(entry);
+    }
+    return entries;
+}
+
 void MainFrameEvt::OnArrowsEnable(wxCommandEvent&)
 {
     ArrowPlot* plot = canvas->arrowPlot;

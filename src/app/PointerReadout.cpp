@@ -6,6 +6,7 @@
 #include "render/CameraViewport.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Orv {
 
@@ -37,19 +38,42 @@ PointerReadout PointerReadout::ofTexel(const FlowData& data, int texelX, int tex
     readout.texelY = texelY;
     readout.fileX = grid.texelX(texelX);
     readout.fileY = grid.fileY(texelY);
-    readout.speed = data.velocity->magnitude(texel);
+    readout.speed = data.velocity->texelHasData(texel)
+                        ? data.velocity->magnitude(texel)
+                        : std::numeric_limits<float>::quiet_NaN();
     readout.channel = channel;
-    readout.value = channel >= 1 && static_cast<size_t>(channel) <= data.channels.size()
-                        ? data.channels[static_cast<size_t>(channel) - 1]->raster[texel]
-                        : readout.speed;
+    readout.value = readout.speed;
+    if (channel >= 1 && static_cast<size_t>(channel) <= data.channels.size()) {
+        const ChannelData& shown = *data.channels[static_cast<size_t>(channel) - 1];
+        readout.value = shown.raster[texel];
+        readout.channelName = shown.name;
+        readout.units = shown.units;
+    }
     return readout;
 }
 
+namespace {
+
+// A figure as the readout shows it: "no data" where the texel has none.
+wxString figure(float value)
+{
+    if (std::isnan(value))
+        return "no data";
+    return wxString::Format("%g", value);
+}
+
+}  // namespace
+
 wxString PointerReadout::text() const
 {
-    wxString text = wxString::Format("x %g, y %g   |v| %g", fileX, fileY, speed);
-    if (channel >= 1)
-        text += wxString::Format("   Channel %d: %g", channel, value);
+    wxString text = wxString::Format("x %g, y %g   |v| ", fileX, fileY) + figure(speed);
+    if (channel >= 1) {
+        const wxString name = channelName.empty() ? wxString::Format("Channel %d", channel)
+                                                  : wxString::FromUTF8(channelName);
+        text += "   " + name + ": " + figure(value);
+        if (!std::isnan(value) && !units.empty())
+            text += " " + wxString::FromUTF8(units);
+    }
     return text;
 }
 

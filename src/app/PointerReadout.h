@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <optional>
+#include <string>
 
 namespace Orv {
 
@@ -20,16 +21,21 @@ struct PointerReadout {
     // The figures of one texel; channel 0 is the velocity, k >= 1 the scalar channel k.
     static PointerReadout ofTexel(const FlowData& data, int texelX, int texelY, int channel);
 
-    // "x 0.5, y 1.25   |v| 0.8   Channel 2: 17.5" (no channel part for the velocity channel).
+    // "x 0.5, y 1.25   |v| 0.8   Channel 2: 17.5" (no channel part for the velocity channel);
+    // the channel's name, and its units after the value when the file gives them
+    // ("msl: 101325 Pa"). A figure the texel has no data for reads "no data".
     wxString text() const;
 
     int texelX = 0;
     int texelY = 0;
     float fileX = 0.0f;
     float fileY = 0.0f;
-    float speed = 0.0f;
+    float speed = 0.0f;  // NaN where the velocity is no data
     int channel = 0;
-    float value = 0.0f;  // the scalar channel's value; the speed for the velocity channel
+    // The scalar channel's value, NaN where it is no data; the speed for the velocity channel.
+    float value = 0.0f;
+    std::string channelName;  // the scalar channel's display name and units
+    std::string units;
 };
 
 }  // namespace Orv

@@ -11,7 +11,7 @@
 
 namespace Orv {
 
-CustomStreamline::CustomStreamline(const StreamlineSet& owner, const Point3& seed)
+CustomStreamline::CustomStreamline(const StreamlineSet& owner, const Point3& seed) : seed(seed)
 {
     set = &owner;
     velocity = owner.flowData->velocity;

@@ -46,6 +46,9 @@ public:
     // the raster-to-world transform.
     void draw() const;
 
+    // Where the line was seeded (raster units), so it can be traced again on another plane of
+    // the same dataset.
+    Point3 seed;
     // Strip half-width setting (the owner's width + 1.5 at creation); raster cells per q.
     float width = 4.5f;
     float opacity = 1.0f;

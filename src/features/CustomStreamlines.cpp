@@ -52,6 +52,24 @@ CustomStreamline* CustomStreamlines::makeLine(const Point3& seed) const
     return line;
 }
 
+void CustomStreamlines::retraceAll()
+{
+    if (listBox == nullptr)
+        return;
+    for (unsigned index = 0; index < listBox->GetCount(); ++index) {
+        const CustomStreamline* previous = line(index);
+        if (previous == nullptr)
+            continue;
+        auto* traced = new CustomStreamline(*streamlines, previous->seed);
+        traced->width = previous->width;
+        traced->opacity = previous->opacity;
+        traced->color = previous->color;
+        traced->buildDisplayList();
+        // The entry's previous client object, and with it the old line, is deleted here.
+        listBox->SetClientObject(index, new CustomLineEntry(traced));
+    }
+}
+
 int CustomStreamlines::addStreamline(const Point3& seed)
 {
     if (listBox == nullptr)

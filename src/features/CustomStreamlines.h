@@ -33,6 +33,9 @@ public:
     // A line traced from seed (raster units) with the settings for lines added next, its
     // display list built; the caller owns it. addStreamline lists such a line.
     CustomStreamline* makeLine(const Point3& seed) const;
+    // Traces the line of every list entry again from its seed, with the look it was made with
+    // and the set's current step size and method (the dataset's velocity was replaced).
+    void retraceAll();
     // Draws the line of every list entry in the canvas world (raster row 0 along the top edge).
     void renderCustomLines();
     // Draws the given lines instead, as renderCustomLines draws the listed ones (a picture made

@@ -3,6 +3,7 @@
 #include "features/StreamlineIntegration.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
+#include "flow/VelocityField.h"
 
 #include <algorithm>
 #include <iostream>
@@ -80,9 +81,13 @@ bool takeNextSeed(Streamline& line, Point3& out)
     Point2 rejecting[2];
     std::size_t rejectingCount = 0;
     std::size_t next = 0;
+    const VelocityField& velocity = *line.velocity;
     while (!line.seedCandidates.empty()) {
         out = line.seedCandidates.front();
         line.seedCandidates.pop_front();
+        // No seed is taken where the velocity is no data.
+        if (!velocity.hasData(out))
+            continue;
         bool valid = true;
         for (std::size_t k = 0; k < rejectingCount && valid; ++k)
             valid = !bound.isBelow(rejecting[k].x - out.x, rejecting[k].y - out.y);
@@ -145,20 +150,29 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
         count = static_cast<int64_t>(taken);
     }
 
+    // Where the velocity is no data a line neither starts nor goes.
+    const VelocityField& velocity = *line.velocity;
     Point3 p = seed;
+    if (!velocity.hasData(p))
+        return;
     Point3 directionAtP;
     Point3 q = stepPoint(line, p, dir, directionAtP);
     if (isOutsideBox(line, q)) {
+        const Point3 exit = clampToBox(line, q);
+        if (!velocity.hasData(exit))
+            return;
         if (line.seedPending) {
             appendOffGrid(line, p, dir);
             line.seedPending = false;
         }
-        appendOffGrid(line, clampToBox(line, q), dir);
+        appendOffGrid(line, exit, dir);
         return;
     }
     // Adding the seed to the window can only let more samples pass, so the test of the first
     // step point answers the same before and after it.
     if (!passesDistanceTest(grid, {q.x, q.y}, bound, window))
+        return;
+    if (!velocity.hasData(q))
         return;
     if (line.seedPending) {
         appendOffGrid(line, p, dir);
@@ -190,12 +204,16 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
         if (q.x == p.x && q.y == p.y)
             return;
         if (isOutsideBox(line, q)) {
-            appendOffGrid(line, clampToBox(line, q), dir);
+            const Point3 exit = clampToBox(line, q);
+            if (velocity.hasData(exit))
+                appendOffGrid(line, exit, dir);
             return;
         }
         if (line.holdsPoint(q.x, q.y))
             return;
         if (!passesDistanceTest(grid, {q.x, q.y}, bound, window))
+            return;
+        if (!velocity.hasData(q))
             return;
     }
 }

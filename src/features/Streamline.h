@@ -5,8 +5,10 @@
 // dtest − 0.001 to a grid sample that is not among its recent points (the window holds the
 // last trunc(dtest / stepSize) of them), or when it stagnates, leaves the domain box (the exit
 // point, clamped onto the box edge, ends it), returns onto one of its own points, or spends
-// trunc(max(maxX, maxY) / stepSize) steps ("maxcnt reached"). If the first step already fails
-// the distance test nothing of that direction is kept, so a line may stay empty.
+// trunc(max(maxX, maxY) / stepSize) steps ("maxcnt reached"), or would enter a place where the
+// velocity is no data (that point is not kept). If the first step already fails the distance
+// test nothing of that direction is kept, so a line may stay empty; a seed where the velocity
+// is no data gives an empty line.
 //
 // Every step point but the seed and clamped exit points becomes a grid sample. Around every
 // step's previous point the line proposes two seed candidates at distance dsep on either side
@@ -62,8 +64,8 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir);
 // direction so the list follows the line.
 void generateSeedCandidates(Streamline& line, const Point3& p, const Point3& directionAtP,
                             float dir);
-// Pops candidates until one passes the seed test; false when none is left. Rejected candidates
-// are gone for good.
+// Pops candidates until one has data and passes the seed test; false when none is left.
+// Rejected candidates are gone for good.
 bool takeNextSeed(Streamline& line, Point3& out);
 
 // No sample near p lies closer than d − 0.001 (in double).

@@ -69,18 +69,28 @@ Point3 clampToBox(const TracedLine& line, const Point3& p)
 void traceFree(TracedLine& line, const Point3& seed, float dir)
 {
     const Point3 s = clampToBox(line, seed);
+    // No line starts where the velocity is no data, and none enters it: a point there would
+    // claim a flow nobody measured.
+    const VelocityField& velocity = *line.velocity;
+    if (!velocity.hasData(s))
+        return;
     Point3 q = stepPoint(line, s, dir);
     if (isOutsideBox(line, q)) {
+        const Point3 exit = clampToBox(line, q);
+        if (!velocity.hasData(exit))
+            return;
         if (line.seedPending) {
             appendPoint(line, s, dir);
             line.seedPending = false;
         }
-        appendPoint(line, clampToBox(line, q), dir);
+        appendPoint(line, exit, dir);
         return;
     }
     // A zero direction at the seed: nothing to trace, the seed stays pending. This is also
     // where a step size of 0 ends, before any budget is divided by it.
     if (q.x == s.x && q.y == s.y)
+        return;
+    if (!velocity.hasData(q))
         return;
     if (line.seedPending) {
         appendPoint(line, s, dir);
@@ -101,10 +111,14 @@ void traceFree(TracedLine& line, const Point3& seed, float dir)
         if (q.x == p.x && q.y == p.y)
             return;
         if (isOutsideBox(line, q)) {
-            appendPoint(line, clampToBox(line, q), dir);
+            const Point3 exit = clampToBox(line, q);
+            if (velocity.hasData(exit))
+                appendPoint(line, exit, dir);
             return;
         }
         if (line.points.contains(q.x, q.y))
+            return;
+        if (!velocity.hasData(q))
             return;
         appendPoint(line, q, dir);
         p = q;

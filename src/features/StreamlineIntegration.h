@@ -8,8 +8,10 @@
 //
 // The free tracer grows a line in one direction until it stagnates (the step returns the same
 // x and y), leaves the box (the clamped exit point ends the line on the box edge), closes on
-// itself (returns onto exactly one of its points), or spends its budget of
-// trunc(max(maxX, maxY) / stepSize × 4) steps, which it reports as "maxcnt reached".
+// itself (returns onto exactly one of its points), would enter no data (a point where the
+// velocity is unknown is not kept), or spends its budget of
+// trunc(max(maxX, maxY) / stepSize × 4) steps, which it reports as "maxcnt reached". A seed
+// where the velocity is no data gives no line.
 #pragma once
 
 #include "features/TracedLine.h"

@@ -11,6 +11,11 @@
 // vanishes at the centre (inside an obstacle, at a vortex core) the first line is three equal
 // points whose candidates are all rejected, and it stays the only line.
 //
+// No data: lines neither start nor run where the velocity is no data (Streamline.h). When the
+// centre has no data the first seed is the nearest texel centre with data, and on a field with
+// no-data areas every region the lines could not reach across them gets seeds of its own from
+// a dsep lattice. A field without no data is placed exactly as described above.
+//
 // Defaults: Euler steps of 1.0, dsep 12.5, dtest 10.0 (dtestFactor 0.8), white opaque lines
 // 2 pixels wide, tapering off, not drawn.
 //
@@ -83,6 +88,16 @@ public:
     float lineWidth = 2.0f;    // pixels
     bool tapering = false;
     std::array<float, 4> color = {1.0f, 1.0f, 1.0f, 1.0f};  // RGBA
+
+private:
+    // A line from seed, then every line its candidates (and theirs, first in first out) start.
+    void growFrom(const Point3& seed);
+    // Keeps seed where the velocity there is known, else moves it to the nearest texel centre
+    // with data; false when the field has no data anywhere.
+    bool nearestSeedWithData(Point3& seed) const;
+    // On a field with no-data areas: lines from the points of a dsep lattice that have data, a
+    // flow that moves and no sample within dsep.
+    void seedRegionsLeftEmpty();
 };
 
 }  // namespace Orv

@@ -1,5 +1,5 @@
 // One scalar channel: its values per grid point, resampled onto the raster, its value range, a
-// float texture (value in red) and its own transfer function.
+// single-precision texture (value in red, data mask in alpha) and its own transfer function.
 #pragma once
 
 #include "flow/FlowGrid.h"
@@ -21,7 +21,11 @@ public:
 
     const FlowGrid* grid;
     std::vector<float> values;
-    std::vector<float> raster;  // rasterWidth · rasterHeight, row-major
+    // rasterWidth · rasterHeight, row-major; NaN where the texel is no data (a grid point it
+    // uses with a weight above 0 is not finite).
+    std::vector<float> raster;
+    // Luminance-alpha, single precision: the value in luminance (red when sampled), in alpha 1
+    // where the texel has data and 0 where not.
     Texture2D texture;
     // Range over `values`; non-finite values are left out (all non-finite: 0 … 0).
     float minValue = 0.0f;

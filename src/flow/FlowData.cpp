@@ -3,13 +3,16 @@
 #include "flow/FlowData.h"
 
 #include "flow/GridFileHeader.h"
+#include "flow/NetCDFReader.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -46,20 +49,6 @@ bool isRegularFile(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Physical memory, or less when the process's address space is limited.
-uint64_t usableMemoryBytes()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    uint64_t bytes = pages > 0 && pageSize > 0
-                         ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
-                         : std::numeric_limits<uint64_t>::max();
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        bytes = std::min<uint64_t>(bytes, limit.rlim_cur);
-    return bytes;
-}
-
 // Bytes left from the current position to the end of the file.
 uint64_t remainingBytes(std::ifstream& file)
 {
@@ -74,11 +63,24 @@ uint64_t remainingBytes(std::ifstream& file)
 
 }  // namespace
 
+uint64_t FlowData::usableMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    uint64_t bytes = pages > 0 && pageSize > 0
+                         ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+                         : std::numeric_limits<uint64_t>::max();
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        bytes = std::min<uint64_t>(bytes, limit.rlim_cur);
+    return bytes;
+}
+
 uint64_t FlowData::estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels, int resolution)
 {
     // The raster is at most resolution × resolution texels; per texel the grid keeps four
     // corner indices and four weights, the velocity three resampled components, its vectors
-    // and an RGBA16F texture, each channel a float raster and an RGBA16F texture. Per point:
+    // and an RGBA16F texture, each channel a float raster and a luminance-alpha float texture. Per point:
     // the record, the data file's values and each channel's copy of its own. Each transfer
     // function holds a 4096-entry RGBA float table and its half-float texture.
     const uint64_t texels = static_cast<uint64_t>(resolution) * static_cast<uint64_t>(resolution);
@@ -89,12 +91,39 @@ uint64_t FlowData::estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels,
     return fixed + numChannels * perChannel;
 }
 
-FlowData::FlowData(const std::string& path, int32_t resolution) : rasterResolution(resolution)
+bool FlowData::isNetCDFPath(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "nc" || extension == "nc4" || extension == "cdf";
+}
+
+FlowData::FlowData(const std::string& path, int32_t resolution)
+    : FlowData(path, NetCDFSelection{}, resolution)
+{
+}
+
+FlowData::FlowData(const std::string& path, const NetCDFSelection& selection, int32_t resolution)
+    : rasterResolution(resolution)
 {
     // Allocation failures are the one exception the loader can meet. Caught here, the object
     // is complete and its destructor frees whatever was built before.
     try {
-        loaded = load(path);
+        if (isNetCDFPath(path)) {
+            loaded = loadNetCDF(path, selection);
+        } else if (!selection.u.empty() || !selection.v.empty() || selection.time != 0 ||
+                   selection.level != 0) {
+            fail("+ Error loading " + path +
+                 ": velocity variables, time and level can only be chosen in NetCDF files");
+            loaded = false;
+        } else {
+            loaded = load(path);
+        }
     } catch (const std::bad_alloc&) {
         fail("+ Error loading dataset: out of memory");
         loaded = false;
@@ -116,6 +145,7 @@ void FlowData::fail(const std::string& message, bool blankLine, const std::strin
 
 FlowData::~FlowData()
 {
+    delete netcdf;
     delete grid;
     delete velocity;
     for (ChannelData* channel : channels)
@@ -261,6 +291,14 @@ bool FlowData::load(const std::string& path)
     for (std::vector<float>& component : components)
         std::vector<float>().swap(component);
     std::cout << " complete" << std::endl;
+
+    {
+        const float* record = data.get();
+        for (size_t p = 0; p < static_cast<size_t>(pointCount); ++p, record += valuesPerPoint) {
+            if (!std::isfinite(record[0]) || !std::isfinite(record[1]) || !std::isfinite(record[2]))
+                ++noDataPoints;
+        }
+    }
 
     // One pass in file order splits the channels' values out of the records, instead of a
     // strided pass over the whole file per channel.

@@ -4,6 +4,8 @@
 
 #include "flow/ChannelData.h"
 #include "flow/FlowGrid.h"
+#include "flow/NetCDFField.h"
+#include "flow/NetCDFSelection.h"
 #include "flow/VelocityField.h"
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 
 namespace Orv {
 
+class NetCDFReader;
+
 class FlowData {
 public:
     // Loads <base>.gri and <base>.dat (base: path up to the last "." of its file name);
@@ -19,7 +23,12 @@ public:
     // context. Never throws. Check `loaded`: a dataset that failed is only to be destroyed.
     // resolution: the longer raster side; only the fuzzer, which needs many loads a second,
     // asks for a smaller one.
+    // A path ending in .nc, .nc4 or .cdf is read as a NetCDF file instead (see NetCDFReader),
+    // with the velocity, time and level the selection names; dimX and dimY are then the grid's
+    // x and y lengths, dimZ is 1 and numChannels the number of channels found.
     explicit FlowData(const std::string& path, int32_t resolution = 512);
+    FlowData(const std::string& path, const NetCDFSelection& selection,
+             int32_t resolution = 512);
     ~FlowData();
     FlowData(const FlowData&) = delete;
     FlowData& operator=(const FlowData&) = delete;
@@ -35,6 +44,9 @@ public:
     int32_t rasterResolution = 512;      // the longer raster side
     std::vector<ChannelData*> channels;  // owned, in file order
     bool loaded = false;
+    // Grid points where the velocity is no data: a component is NaN or infinite (a NetCDF fill
+    // value reads as NaN). Set by the loader.
+    uint64_t noDataPoints = 0;
     // Why the load failed, in one line for the user: the error line without its "+ ", and the
     // system's reason where a file could not be opened. Empty after a successful load.
     std::string error;
@@ -44,8 +56,32 @@ public:
     // functions. The loader refuses a header whose load would not fit in the machine.
     static uint64_t estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels, int resolution);
 
+    // Physical memory, or less when the process's address space is limited.
+    static uint64_t usableMemoryBytes();
+
+    // Whether a path names a NetCDF file (.nc, .nc4 or .cdf, any case).
+    static bool isNetCDFPath(const std::string& path);
+
+    // NetCDF datasets only: the velocity's component variables (empty for a .gri dataset) and
+    // the time and level shown (absent where the file has none).
+    std::string uName;
+    std::string vName;
+    PlaneAxis time;
+    PlaneAxis level;
+    // Shows another time and level of a NetCDF dataset: reads only that plane and replaces the
+    // velocity and the channels, which keep their transfer functions. The grid stays. Needs
+    // the GL context current. False, with `error` set and the dataset unchanged, for a .gri
+    // dataset, an index out of range or a read that fails. Pointers to the velocity or a
+    // channel taken before are invalid afterwards.
+    bool selectPlane(int timeIndex, int levelIndex);
+
 private:
     bool load(const std::string& path);
+    bool loadNetCDF(const std::string& path, const NetCDFSelection& selection);
+    // Builds the velocity and the channels of one plane on the grid (the channel values move).
+    void buildPlane(NetCDFField& plane);
+    NetCDFReader* netcdf = nullptr;  // owned; open while a NetCDF dataset lives
+    NetCDFField field;                // the names, axes and labels of a NetCDF dataset
     // Prints an error line (and a blank line after it when asked) and keeps it in `error`,
     // with the system's reason when there is one.
     void fail(const std::string& message, bool blankLine = false, const std::string& reason = {});

@@ -291,6 +291,16 @@ FlowGrid::Cell FlowGrid::findCell(const Point3& w, int i0, int j0, const WindowB
 
 namespace {
 
+// A corner's share of a texel: its weight times its value, except that a corner the texel does
+// not use (weight 0) adds nothing even when its value is no data, where the product would be
+// NaN.
+double cornerTerm(float weight, float value)
+{
+    if (weight == 0.0f && !std::isfinite(value))
+        return 0.0;
+    return static_cast<double>(weight) * static_cast<double>(value);
+}
+
 // Element e of point k is values[k · stride + e], for e < Count; its raster is rasters[e].
 template <int Count>
 void resampleElements(const std::vector<std::array<uint32_t, 4>>& cellCorners,
@@ -310,7 +320,15 @@ void resampleElements(const std::vector<std::array<uint32_t, 4>>& cellCorners,
                                static_cast<double>(w[0]) * static_cast<double>(v0[e]) +
                                static_cast<double>(w[2]) * static_cast<double>(v2[e]) +
                                static_cast<double>(w[3]) * static_cast<double>(v3[e]);
-            rasters[e][k] = static_cast<float>(sum);
+            if (!std::isnan(sum)) {
+                rasters[e][k] = static_cast<float>(sum);
+                continue;
+            }
+            // Only a texel next to no data comes here: the sum again, in the same order,
+            // without the corners it does not use. A corner it uses keeps it no data.
+            const double used = cornerTerm(w[1], v1[e]) + cornerTerm(w[0], v0[e]) +
+                                cornerTerm(w[2], v2[e]) + cornerTerm(w[3], v3[e]);
+            rasters[e][k] = static_cast<float>(used);
         }
     }
 }

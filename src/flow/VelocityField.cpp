@@ -51,6 +51,8 @@ VelocityField::VelocityField(const FlowGrid& grid, const std::vector<float>& ras
         const Point3 v{rasterX[i], -rasterY[i], rasterZ[i]};
         const float m = length(v);
         vectors[i] = v;
+        if (!texelHasData(i))
+            ++noDataTexels;
         if (!std::isfinite(m))
             continue;
         if (!haveRange) {
@@ -65,8 +67,31 @@ VelocityField::VelocityField(const FlowGrid& grid, const std::vector<float>& ras
 
     glEnable(GL_TEXTURE_2D);
     setTexture2DParameters(texture, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR);
-    createTexture2D(texture, grid.rasterWidth, grid.rasterHeight, GL_RGBA16F_ARB, GL_RGB, GL_FLOAT);
-    uploadTexture2D(texture, GL_RGB, GL_FLOAT, vectors.data());
+    createTexture2D(texture, grid.rasterWidth, grid.rasterHeight, GL_RGBA16F_ARB, GL_RGBA, GL_FLOAT);
+    std::vector<float> rgba(vectors.size() * 4);
+    for (size_t i = 0; i < vectors.size(); ++i) {
+        const bool known = texelHasData(i);
+        rgba[4 * i + 0] = known ? vectors[i].x : 0.0f;
+        rgba[4 * i + 1] = known ? vectors[i].y : 0.0f;
+        rgba[4 * i + 2] = known ? vectors[i].z : 0.0f;
+        rgba[4 * i + 3] = known ? 1.0f : 0.0f;
+    }
+    uploadTexture2D(texture, GL_RGBA, GL_FLOAT, rgba.data());
+}
+
+bool VelocityField::texelHasData(size_t texel) const
+{
+    const Point3& v = vectors[texel];
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool VelocityField::hasData(const Point3& p) const
+{
+    if (noDataTexels == 0)
+        return true;
+    // Bilinear sampling carries a NaN or infinite texel of weight above 0 into its result.
+    const Point3 v = sampleVelocity(p);
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 Point3 VelocityField::sampleVelocity(const Point3& p) const

@@ -28,11 +28,21 @@ public:
     Point3 sampleDirection(const Point3& p) const;
     // |v| of texel `texel` (row-major index), as the magnitude range is computed.
     float magnitude(size_t texel) const;
+    // Whether the velocity at p is known: false where sampleVelocity(p) uses (with a weight
+    // above 0) a texel whose vector is no data (not finite). Same precondition as
+    // sampleVelocity.
+    bool hasData(const Point3& p) const;
+    // Whether texel `texel` (row-major index) holds a finite vector.
+    bool texelHasData(size_t texel) const;
 
     const FlowGrid* grid;
     std::vector<Point3> vectors;  // row-major per texel, (vx, −vy, vz)
-    float minMagnitude = 0.0f;    // over `vectors`
+    float minMagnitude = 0.0f;    // over the finite entries of `vectors`
     float maxMagnitude = 0.0f;
+    // Texels whose vector is no data (NaN or infinite): the no-data area of the field.
+    size_t noDataTexels = 0;
+    // The vectors in RGB, and in alpha 1 where the texel has data and 0 where it has none
+    // (its RGB then 0): filtering weighs in no data only through the alpha.
     Texture2D texture;
     TransferFunction transferFunction;
 };

@@ -6,8 +6,11 @@
 
 #include "render/OpenGL.h"
 
+#include "render/SceneRenderer.h"
+
 #include <wx/glcanvas.h>
 
+#include <array>
 #include <string>
 
 namespace Orv {
@@ -18,7 +21,6 @@ class CustomStreamlines;
 class Effect;
 class FlowData;
 class StreamlineSet;
-struct SceneRenderer;
 
 class GLCanvas : public wxGLCanvas {
 public:
@@ -36,6 +38,11 @@ public:
     // streamlines start empty and the arrow plot takes the velocity range and aspect. The
     // caller refreshes.
     void setDataset(FlowData* data);
+    // The shown dataset's velocity and channels were replaced (another time or level): the
+    // arrow plot takes the new magnitude range, the evenly spaced streamlines are placed again
+    // (blocking) and every custom streamline is traced again from its seed. Camera and
+    // settings stay. The caller refreshes.
+    void velocityReplaced();
     // One frame of the dataset into the current draw buffer: the selected channel colour-mapped
     // on the domain rectangle and the enabled overlays. Needs the context current, initGL done
     // and flowData set; neither swaps nor checks errors.
@@ -66,6 +73,8 @@ public:
     // 0: velocity magnitude, k >= 1: the dataset's channels[k - 1]. The main window keeps it
     // within the dataset's channel count.
     int selectedChannel = 0;
+    // RGB (0..1) of the channel picture where the channel has no data; the main window sets it.
+    std::array<float, 3> noDataColour = SceneRenderer::defaultNoDataColour();
     Effect* channelEffect = nullptr;  // owned; "FlowChannelValue.cgfx", loaded by initGL
     // Feature objects, owned. The arrow plot exists from the first paint on; both streamline
     // objects exist while a dataset is shown and belong to it.

@@ -44,6 +44,22 @@ void GLCanvas::setDataset(FlowData* data)
     }
 }
 
+void GLCanvas::velocityReplaced()
+{
+    if (flowData == nullptr)
+        return;
+    if (arrowPlot != nullptr) {
+        arrowPlot->velocityMin = flowData->velocity->minMagnitude;
+        arrowPlot->velocityMax = flowData->velocity->maxMagnitude;
+    }
+    if (streamlines != nullptr) {
+        streamlines->rebuildSampleGrid();
+        streamlines->computeStreamlines();
+    }
+    if (customStreamlines != nullptr)
+        customStreamlines->retraceAll();
+}
+
 void GLCanvas::deleteStreamlineObjects()
 {
     delete streamlines;
@@ -58,6 +74,7 @@ SceneRenderer GLCanvas::scene() const
     renderer.flowData = flowData;
     renderer.channelEffect = channelEffect;
     renderer.selectedChannel = selectedChannel;
+    renderer.noDataColour = noDataColour;
     renderer.streamlines = streamlines;
     renderer.customStreamlines = customStreamlines;
     renderer.arrowPlot = arrowPlot;

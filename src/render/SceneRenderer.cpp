@@ -91,6 +91,8 @@ void SceneRenderer::renderChannel() const
     // lies along the top edge: the picture keeps the file's y axis pointing up, as a map or a
     // plot of the field would show it.
     const float a = aspectOf(*flowData);
+    // The effect draws places without data in the polygon's colour.
+    glColor3f(noDataColour[0], noDataColour[1], noDataColour[2]);
     glBegin(GL_POLYGON);
     glTexCoord2f(0.0f, 1.0f);
     glVertex3f(-a, -1.0f, 0.0f);
@@ -101,6 +103,7 @@ void SceneRenderer::renderChannel() const
     glTexCoord2f(0.0f, 0.0f);
     glVertex3f(-a, 1.0f, 0.0f);
     glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     cgResetPassState(channelEffect->pass);
     glDisable(GL_TEXTURE_2D);
 }

@@ -8,6 +8,7 @@
 // can draw the same scene. Null feature objects are skipped.
 #pragma once
 
+#include <array>
 #include <vector>
 
 namespace Orv {
@@ -20,6 +21,13 @@ class FlowData;
 class StreamlineSet;
 
 struct SceneRenderer {
+    // (64, 64, 64) of 255.
+    static std::array<float, 3> defaultNoDataColour()
+    {
+        const float grey = static_cast<float>(64.0 / 255.0);
+        return {grey, grey, grey};
+    }
+
     // The GL state every frame relies on, set once per context: black clear colour, stencil
     // cleared to 0, depth test GL_LEQUAL (all primitives lie at z = 0, later ones on top),
     // stencil test on.
@@ -37,6 +45,8 @@ struct SceneRenderer {
     Effect* channelEffect = nullptr;  // required: "FlowChannelValue.cgfx"
     // 0: velocity magnitude, k >= 1: channels[k − 1]; anything else shows the velocity.
     int selectedChannel = 0;
+    // RGB (0..1) of the channel picture where the channel has no data: dark grey by default.
+    std::array<float, 3> noDataColour = defaultNoDataColour();
     StreamlineSet* streamlines = nullptr;
     CustomStreamlines* customStreamlines = nullptr;
     // Lines drawn in place of customStreamlines' listed ones when set (a picture made without

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Orv {
 
@@ -107,6 +108,14 @@ void TransferFunction::uploadTexture()
     glEnable(GL_TEXTURE_1D);
     uploadTexture1D(texture, reinterpret_cast<const float*>(colorTable.data()));
     glDisable(GL_TEXTURE_1D);
+}
+
+void TransferFunction::exchange(TransferFunction& other)
+{
+    points.swap(other.points);
+    colorTable.swap(other.colorTable);
+    std::swap(texture.id, other.texture.id);
+    std::swap(texture.width, other.texture.width);
 }
 
 }  // namespace Orv

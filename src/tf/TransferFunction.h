@@ -34,6 +34,9 @@ public:
     void rebuildColorTable();
     // Copies `colorTable` into `texture`.
     void uploadTexture();
+    // Trades points, table and texture with another function, so a rebuilt channel can take
+    // over the colour map of the one it replaces.
+    void exchange(TransferFunction& other);
 
     // Control points in ascending x (kept so by the editor, not by this class).
     std::vector<TFPoint> points;

@@ -194,7 +194,9 @@ TEST_F(LoadDatasetGuiTest, LoadShowsTheVelocityMagnitudeThroughItsTransferFuncti
     ASSERT_EQ(frame->requests.size(), 1u);
     const FileDialogRequest& request = frame->requests[0];
     EXPECT_EQ(request.message, "Load flow dataset");
-    EXPECT_EQ(request.wildcard, "flow dataset files (*.gri)|*.gri|All files|*.*");
+    EXPECT_EQ(request.wildcard, "flow datasets (*.gri, *.nc)|*.gri;*.nc;*.nc4;*.cdf|"
+                                "flow dataset files (*.gri)|*.gri|"
+                                "NetCDF files (*.nc, *.nc4, *.cdf)|*.nc;*.nc4;*.cdf|All files|*.*");
     EXPECT_FALSE(request.setStyle);
     EXPECT_EQ(request.directory, "data/flowdata");
 
@@ -205,7 +207,7 @@ TEST_F(LoadDatasetGuiTest, LoadShowsTheVelocityMagnitudeThroughItsTransferFuncti
     EXPECT_EQ(frame->tfPanel->flowData, frame->dataset);
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->velocity->transferFunction);
     ASSERT_EQ(frame->channelChoice->GetCount(), 3u);
-    EXPECT_EQ(frame->channelChoice->GetString(0), "Velocity channel");
+    EXPECT_EQ(frame->channelChoice->GetString(0), "Velocity magnitude");
     EXPECT_EQ(frame->channelChoice->GetString(1), "Channel 1");
     EXPECT_EQ(frame->channelChoice->GetString(2), "Channel 2");
     EXPECT_EQ(frame->channelChoice->GetSelection(), 0);

@@ -7,6 +7,7 @@
 #include "app/MainFrameEvt.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,21 @@ public:
         return true;
     }
 
+    bool chooseVelocity(const std::string&, const VelocityChoice& choice, VelocityPair& pair) override
+    {
+        velocityQuestions.push_back(choice);
+        preselected.push_back(pair);
+        if (!velocityAnswer)
+            return false;
+        pair = *velocityAnswer;
+        return true;
+    }
+
     std::string answer; // the file dialog's path; empty: the dialog is cancelled
+    // The velocity dialog's pair; none: the dialog is cancelled.
+    std::optional<VelocityPair> velocityAnswer;
+    std::vector<VelocityChoice> velocityQuestions;
+    std::vector<VelocityPair> preselected;
     std::vector<FileDialogRequest> requests;
     std::deque<wxColour> colourAnswers;
     int colourRequests = 0;

@@ -2,12 +2,15 @@
 // (header values, raster, storage order, extents, value ranges), as text or as one JSON object;
 // with --texel U,V also the figures of that raster texel that the window's readout shows.
 #include "BatchCommands.h"
+#include "DatasetChoice.h"
 
 #include "flow/FlowData.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <iomanip>
+#include <limits>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +24,7 @@ namespace {
 
 struct InfoOptions {
     std::string path;
+    DatasetChoice choice;
     bool json = false;
     std::vector<int> texel;  // U, V: a raster texel to report, when given
 };
@@ -40,8 +44,11 @@ TexelFigures texelFigures(const FlowData& data, int u, int v)
 {
     const size_t texel = static_cast<size_t>(v) * static_cast<size_t>(data.grid->rasterWidth) +
                          static_cast<size_t>(u);
-    TexelFigures figures{u, v, data.grid->texelX(u), data.grid->fileY(v),
-                         data.velocity->magnitude(texel), {}};
+    // No data is NaN here and null in the JSON, "no data" in the text.
+    const float speed = data.velocity->texelHasData(texel)
+                            ? data.velocity->magnitude(texel)
+                            : std::numeric_limits<float>::quiet_NaN();
+    TexelFigures figures{u, v, data.grid->texelX(u), data.grid->fileY(v), speed, {}};
     for (const ChannelData* channel : data.channels)
         figures.channels.push_back(channel->raster[texel]);
     return figures;
@@ -53,12 +60,36 @@ double exact(float value)
     return static_cast<double>(value);
 }
 
+// A texel figure: null where the texel has no data.
+nlohmann::json figureJson(float value)
+{
+    if (std::isnan(value))
+        return nullptr;
+    return exact(value);
+}
+
+std::string figureText(float value)
+{
+    if (std::isnan(value))
+        return "no data";
+    std::ostringstream text;
+    text << std::setprecision(9) << value;
+    return text.str();
+}
+
 nlohmann::json summaryJson(const FlowData& data)
 {
     nlohmann::json channels = nlohmann::json::array();
     for (const ChannelData* channel : data.channels)
-        channels.push_back({{"minValue", exact(channel->minValue)}, {"maxValue", exact(channel->maxValue)}});
-    return {
+        channels.push_back({{"minValue", exact(channel->minValue)},
+                            {"maxValue", exact(channel->maxValue)},
+                            {"name", channel->name},
+                            {"units", channel->units}});
+    // The component variables of a NetCDF dataset; a .gri dataset has none.
+    auto variable = [](const std::string& name) {
+        return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
+    };
+    nlohmann::json summary = {
         {"dimX", data.dimX},
         {"dimY", data.dimY},
         {"dimZ", data.dimZ},
@@ -72,19 +103,28 @@ nlohmann::json summaryJson(const FlowData& data)
         {"extentY", exact(data.grid->extentY)},
         {"velocity",
          {{"minMagnitude", exact(data.velocity->minMagnitude)},
-          {"maxMagnitude", exact(data.velocity->maxMagnitude)}}},
+          {"maxMagnitude", exact(data.velocity->maxMagnitude)},
+          {"u", variable(data.uName)},
+          {"v", variable(data.vName)}}},
         {"channels", std::move(channels)},
+        {"noDataPoints", data.noDataPoints},
     };
+    for (const auto& [key, axis] : {std::make_pair("time", &data.time),
+                                    std::make_pair("level", &data.level)}) {
+        if (axis->present())
+            summary[key] = {{"index", axis->index}, {"count", axis->count()}, {"label", axis->label()}};
+    }
+    return summary;
 }
 
 nlohmann::json texelJson(const TexelFigures& figures)
 {
     nlohmann::json channels = nlohmann::json::array();
     for (float value : figures.channels)
-        channels.push_back(exact(value));
+        channels.push_back(figureJson(value));
     return {{"u", figures.u},          {"v", figures.v},
             {"x", exact(figures.x)},   {"y", exact(figures.y)},
-            {"speed", exact(figures.speed)}, {"channels", std::move(channels)}};
+            {"speed", figureJson(figures.speed)}, {"channels", std::move(channels)}};
 }
 
 void printTexel(const TexelFigures& figures)
@@ -92,9 +132,9 @@ void printTexel(const TexelFigures& figures)
     std::ostringstream text;
     text << std::setprecision(9);
     text << "texel " << figures.u << ", " << figures.v << ": x " << figures.x << ", y "
-         << figures.y << ", |v| " << figures.speed;
+         << figures.y << ", |v| " << figureText(figures.speed);
     for (size_t k = 0; k < figures.channels.size(); ++k)
-        text << ", channel " << k + 1 << " " << figures.channels[k];
+        text << ", channel " << k + 1 << " " << figureText(figures.channels[k]);
     std::cout << text.str() << std::endl;
 }
 
@@ -111,9 +151,23 @@ void printSummary(const FlowData& data)
          << data.grid->firstPoint.x << "\n";
     text << "velocity magnitude: " << data.velocity->minMagnitude << " ... " << data.velocity->maxMagnitude
          << "\n";
-    for (size_t k = 0; k < data.channels.size(); ++k)
-        text << "channel " << k + 1 << ": " << data.channels[k]->minValue << " ... "
-             << data.channels[k]->maxValue << "\n";
+    if (!data.uName.empty())
+        text << "velocity components: " << data.uName << ", " << data.vName << "\n";
+    for (const auto& [what, axis] : {std::make_pair("time", &data.time),
+                                     std::make_pair("level", &data.level)}) {
+        if (axis->present())
+            text << what << ": " << axis->label() << " (index " << axis->index << " of "
+                 << axis->count() << ", dimension " << axis->name << ")\n";
+    }
+    for (size_t k = 0; k < data.channels.size(); ++k) {
+        const ChannelData& channel = *data.channels[k];
+        text << "channel " << k + 1 << ": " << channel.minValue << " ... " << channel.maxValue;
+        if (!data.uName.empty())
+            text << " (" << channel.name << (channel.units.empty() ? "" : ", " + channel.units) << ")";
+        text << "\n";
+    }
+    if (data.noDataPoints > 0)
+        text << "no data: velocity at " << data.noDataPoints << " grid points\n";
     std::cout << text.str() << std::flush;
 }
 
@@ -126,10 +180,10 @@ int runInfo(const InfoOptions& options)
         // Standard output carries the JSON object alone; the loader's progress lines go to
         // standard error meanwhile.
         std::streambuf* previous = std::cout.rdbuf(std::cerr.rdbuf());
-        data = std::make_unique<FlowData>(options.path);
+        data = std::make_unique<FlowData>(options.path, options.choice.selection);
         std::cout.rdbuf(previous);
     } else {
-        data = std::make_unique<FlowData>(options.path);
+        data = std::make_unique<FlowData>(options.path, options.choice.selection);
     }
     if (!data->loaded) {
         std::cerr << "orvanel-batch: could not load '" << options.path << "': " << data->error
@@ -165,23 +219,32 @@ const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* command = app.add_subcommand(
         "info",
-        "Load a dataset (FILE.gri with FILE.dat beside it; either name may be given) and summarise "
+        "Load a dataset (FILE.gri with FILE.dat beside it; either name may be given; or a NetCDF "
+        "file) and summarise "
         "it: header values, raster size, storage order, extents, velocity magnitude range and each "
         "channel's range. The loader's own progress lines come first. Exit status 1 when the load "
         "fails.");
-    command->add_option("FILE", options->path, "Grid or data file of the dataset")->required();
+    command->add_option("FILE", options->path,
+                        "Grid or data file of the dataset, or a NetCDF file (.nc, .nc4, .cdf)")
+        ->required();
+    options->choice.addOptions(*command);
     command->add_flag("--json", options->json,
                       "Print the summary as one JSON object on standard output instead (the "
                       "loader's lines then go to standard error): dimX, dimY, dimZ, numChannels, "
                       "headerValue5, headerValue6, rasterWidth, rasterHeight, flipped, extentX, "
-                      "extentY, velocity {minMagnitude, maxMagnitude}, channels [{minValue, "
-                      "maxValue}, ...]; floats read back to the same single-precision value");
+                      "extentY, velocity {minMagnitude, maxMagnitude, u, v}, channels [{minValue, "
+                      "maxValue, name, units}, ...], noDataPoints (grid points where the velocity "
+                      "is no data), and for a NetCDF file with a time or a level dimension time "
+                      "{index, count, label} and level {index, count, label}; u and v are the "
+                      "component variables (null for a .gri dataset); floats read back to the same "
+                      "single-precision value");
     command
         ->add_option("--texel", options->texel,
                      "U,V: also report this raster texel (column U, row V, row 0 at the largest "
                      "file y) as the window's readout shows it: position in the file's "
                      "coordinates, velocity magnitude and each channel's value; in the JSON as "
-                     "texel {u, v, x, y, speed, channels}")
+                     "texel {u, v, x, y, speed, channels}, a figure the texel has no data for "
+                     "being null")
         ->delimiter(',')
         ->expected(2);
     command->callback([options] {

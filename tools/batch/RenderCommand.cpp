@@ -5,6 +5,7 @@
 // centred with a black margin where the shapes differ) and saved in the format of the
 // extension through a file renamed over the target.
 #include "BatchCommands.h"
+#include "DatasetChoice.h"
 #include "NumberChecks.h"
 #include "StreamlineSettings.h"
 
@@ -24,6 +25,7 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -36,6 +38,7 @@ namespace {
 
 struct RenderOptions {
     std::string path;
+    DatasetChoice choice;
     std::string out;
     std::string size;  // "WxH"; empty: 1024 wide, the height following the domain
     int channel = 0;
@@ -45,7 +48,33 @@ struct RenderOptions {
     StreamlineSettings settings;
     bool arrows = false;
     float density = 1.0f;
+    std::string noDataColour;  // "R,G,B", 0..255 each; empty: the window's default
 };
+
+// "R,G,B": three whole numbers from 0 to 255, nothing else; into 0..1 as the colour dialog's
+// colours are.
+bool parseColour(const std::string& text, std::array<float, 3>& rgb)
+{
+    std::array<int, 3> parts{};
+    std::size_t start = 0;
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t end = k < 2 ? text.find(',', start) : text.size();
+        if (end == std::string::npos || end == start || end - start > 3)
+            return false;
+        for (std::size_t c = start; c < end; ++c) {
+            if (text[c] < '0' || text[c] > '9')
+                return false;
+        }
+        parts[static_cast<std::size_t>(k)] = std::stoi(text.substr(start, end - start));
+        if (parts[static_cast<std::size_t>(k)] > 255)
+            return false;
+        start = end + 1;
+    }
+    for (int k = 0; k < 3; ++k)
+        rgb[static_cast<std::size_t>(k)] =
+            static_cast<float>(parts[static_cast<std::size_t>(k)] / 255.0);
+    return true;
+}
 
 // "WxH" with two positive integers and nothing else.
 bool parseSize(const std::string& text, int& width, int& height)
@@ -82,6 +111,10 @@ int runRender(const RenderOptions& options)
     std::vector<Point3> seeds;
     if (!options.settings.parseSeeds(seeds))
         return 1;
+    std::array<float, 3> noDataColour = SceneRenderer::defaultNoDataColour();
+    if (!options.noDataColour.empty() && !parseColour(options.noDataColour, noDataColour))
+        return fail("--nodata-colour wants R,G,B with three whole numbers from 0 to 255, not '" +
+                    options.noDataColour + "'");
     int width = 0;
     int height = 0;
     if (!options.size.empty() && !parseSize(options.size, width, height))
@@ -104,7 +137,7 @@ int runRender(const RenderOptions& options)
         ~RestoreStdout() { std::cout.rdbuf(buffer); }
     } restore{stdoutBuffer};
 
-    auto data = std::make_unique<FlowData>(options.path);
+    auto data = std::make_unique<FlowData>(options.path, options.choice.selection);
     if (!data->loaded)
         return fail("could not load '" + options.path + "': " + data->error);
     if (options.channel > data->numChannels)
@@ -140,6 +173,7 @@ int runRender(const RenderOptions& options)
     scene.flowData = data.get();
     scene.channelEffect = channelEffect.get();
     scene.selectedChannel = options.channel;
+    scene.noDataColour = noDataColour;
 
     // The settings apply to the custom lines too (their step size and method), as in the
     // window, whether or not the evenly spaced lines are drawn.
@@ -199,7 +233,9 @@ const CommandRegistration registration([](CLI::App& app) {
         "Draw a dataset as the window shows it, without a window, and save the picture "
         "(format by extension: .bmp, .jpg, .png, .tif). Exits with status 1 when anything "
         "fails.");
-    command->add_option("FILE", options->path, "Grid file (.gri) of the dataset")->required();
+    command->add_option("FILE", options->path, "Grid file (.gri) of the dataset, or a NetCDF file (.nc, .nc4, .cdf)")
+        ->required();
+    options->choice.addOptions(*command);
     command->add_option("--out", options->out, "Image file to write (replaced if it exists)")
         ->required();
     command->add_option("--size", options->size,
@@ -208,6 +244,9 @@ const CommandRegistration registration([](CLI::App& app) {
     command->add_option("--channel", options->channel,
                         "Channel shown: 0 the velocity magnitude (default), K scalar channel K")
         ->check(CLI::NonNegativeNumber);
+    command->add_option("--nodata-colour", options->noDataColour,
+                        "R,G,B (0 to 255 each): the colour of the picture where the channel "
+                        "shown has no data (default 64,64,64, dark grey)");
     command->add_option("--tf", options->tfPath,
                         "Transfer-function file (.tf) for the channel shown");
     command->add_flag("--streamlines", options->streamlines,

@@ -3,6 +3,7 @@
 // profiles and the placement time. Each --seed X,Y (raster units) adds a line traced freely in
 // both directions exactly as a click in seeding mode traces it.
 #include "BatchCommands.h"
+#include "DatasetChoice.h"
 #include "NumberChecks.h"
 #include "StreamlineSettings.h"
 
@@ -30,6 +31,7 @@ namespace {
 
 struct StreamlinesOptions {
     std::string path;
+    DatasetChoice choice;
     StreamlineSettings settings;
     int repeat = 1;
     std::string jsonPath;
@@ -71,7 +73,7 @@ int runStreamlines(const StreamlinesOptions& options)
         ~RestoreStdout() { std::cout.rdbuf(buffer); }
     } restore{stdoutBuffer};
 
-    auto data = std::make_unique<FlowData>(options.path);
+    auto data = std::make_unique<FlowData>(options.path, options.choice.selection);
     if (!data->loaded) {
         std::cerr << "orvanel-batch: could not load '" << options.path << "': " << data->error
                   << std::endl;
@@ -157,7 +159,9 @@ const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<StreamlinesOptions>();
     CLI::App* command = app.add_subcommand(
         "streamlines", "Place the evenly spaced streamlines of a dataset (raster units)");
-    command->add_option("FILE", options->path, "Grid file (.gri) of the dataset")->required();
+    command->add_option("FILE", options->path, "Grid file (.gri) of the dataset, or a NetCDF file (.nc, .nc4, .cdf)")
+        ->required();
+    options->choice.addOptions(*command);
     options->settings.addOptions(*command);
     command->add_option("--repeat", options->repeat, "Placements to time; the median is reported")
         ->check(finiteAtLeast(1.0, "1"));

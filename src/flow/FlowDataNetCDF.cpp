@@ -1,0 +1,151 @@
+// The NetCDF side of FlowData: the load of a NetCDF file through NetCDFReader, and the change
+// of the time or level shown. The grid, velocity and channels are built as for a .gri
+// dataset: the velocity components interleaved and resampled together, each channel through
+// ChannelData.
+#include "render/OpenGL.h"
+
+#include "flow/FlowData.h"
+
+#include "flow/NetCDFReader.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <utility>
+
+namespace Orv {
+
+bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& selection)
+{
+    std::cout << "- Loading NetCDF file '" << path << "' ... " << std::endl;
+    const std::string prefix = "+ Error loading NetCDF file " + path + ": ";
+    std::error_code fileError;
+    if (!std::filesystem::exists(path, fileError)) {
+        fail(prefix + "no such file", true);
+        return false;
+    }
+    // A FIFO would block, a folder could be taken for another storage format.
+    if (!std::filesystem::is_regular_file(path, fileError)) {
+        fail(prefix + "not a regular file", true);
+        return false;
+    }
+    netcdf = new NetCDFReader();
+    std::string reason;
+    if (!netcdf->open(path, selection, reason)) {
+        fail(prefix + reason, true);
+        return false;
+    }
+    // What the load needs, before anything is read: the dataset as a .gri load builds it, and
+    // per point the read buffer (double), the component values and their interleaved copy.
+    const uint64_t points = netcdf->pointCount();
+    const uint64_t channelCount = netcdf->channelCount();
+    const uint64_t needed = estimatedLoadBytes(points, channelCount, rasterResolution) +
+                            points * (8 + 2 * 4 + 3 * 4);
+    const uint64_t usable = usableMemoryBytes();
+    if (needed > usable) {
+        const uint64_t mb = 1024 * 1024;
+        fail(prefix + "loading " + std::to_string(channelCount) + " channels of " +
+                 std::to_string(points) + " points would need about " +
+                 std::to_string((needed + mb - 1) / mb) + " MB of memory, the machine has " +
+                 std::to_string(usable / mb) + " MB",
+             true);
+        return false;
+    }
+    if (!netcdf->read(field, reason)) {
+        fail(prefix + reason, true);
+        return false;
+    }
+    dimX = static_cast<int32_t>(field.x.size());
+    dimY = static_cast<int32_t>(field.y.size());
+    dimZ = 1;
+    numChannels = static_cast<int32_t>(field.channels.size());
+    uName = field.uName;
+    vName = field.vName;
+    time = field.time;
+    level = field.level;
+
+    std::vector<Point3> points3;
+    points3.reserve(points);
+    for (float y : field.y) {
+        for (float x : field.x)
+            points3.push_back({x, y, 0.0f});
+    }
+    const std::string geometryError =
+        FlowGrid::geometryError(points3, dimX, dimY, rasterResolution);
+    if (!geometryError.empty()) {
+        fail(prefix + geometryError, true);
+        return false;
+    }
+    grid = new FlowGrid(std::move(points3), dimX, dimY, rasterResolution);
+    buildPlane(field);
+    // Only names, axes and labels are kept for the next plane; the values live in the rasters.
+    std::vector<float>().swap(field.u);
+    std::vector<float>().swap(field.v);
+    return true;
+}
+
+void FlowData::buildPlane(NetCDFField& plane)
+{
+    const size_t count = plane.u.size();
+    noDataPoints = 0;
+    for (size_t p = 0; p < count; ++p) {
+        if (!std::isfinite(plane.u[p]) || !std::isfinite(plane.v[p]))
+            ++noDataPoints;
+    }
+    {
+        // x, y and z of every point interleaved, as a data file holds them.
+        std::vector<float> interleaved(count * 3);
+        for (size_t p = 0; p < count; ++p) {
+            interleaved[3 * p] = plane.u[p];
+            interleaved[3 * p + 1] = plane.v[p];
+            interleaved[3 * p + 2] = 0.0f;
+        }
+        std::array<std::vector<float>, 3> components = grid->resample3(interleaved.data(), 3);
+        std::cout << "Preprocess velocity";
+        velocity = new VelocityField(*grid, components[0], components[1], components[2]);
+        std::cout << " complete" << std::endl;
+    }
+    channels.reserve(plane.channels.size());
+    for (NetCDFChannel& source : plane.channels) {
+        std::cout << "Preprocess channel: " << source.name;
+        auto* channel = new ChannelData(*grid, std::move(source.values));
+        channel->name = source.name;
+        channel->longName = source.longName;
+        channel->units = source.units;
+        channels.push_back(channel);
+        std::cout << " complete" << std::endl;
+    }
+}
+
+bool FlowData::selectPlane(int timeIndex, int levelIndex)
+{
+    if (netcdf == nullptr || !loaded) {
+        error = "only a loaded NetCDF dataset has times and levels to choose";
+        return false;
+    }
+    NetCDFField plane = field;
+    std::string reason;
+    if (!netcdf->readPlane(timeIndex, levelIndex, plane, reason)) {
+        error = reason;
+        return false;
+    }
+    VelocityField* previousVelocity = velocity;
+    std::vector<ChannelData*> previousChannels;
+    previousChannels.swap(channels);
+    velocity = nullptr;
+    buildPlane(plane);
+    // The colour maps stay with their channels: the user's edits are not lost to a time step.
+    velocity->transferFunction.exchange(previousVelocity->transferFunction);
+    for (size_t k = 0; k < channels.size() && k < previousChannels.size(); ++k)
+        channels[k]->transferFunction.exchange(previousChannels[k]->transferFunction);
+    delete previousVelocity;
+    for (ChannelData* channel : previousChannels)
+        delete channel;
+    time.index = plane.time.index;
+    level.index = plane.level.index;
+    error.clear();
+    return true;
+}
+
+}  // namespace Orv

@@ -1,0 +1,43 @@
+// One plane of a NetCDF flow field as plain arrays, ready for the grid and resampling: the
+// axes in ascending order, the velocity components and the channels with one value per grid
+// point, x fastest, row j at y[j]. No data is NaN.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Orv {
+
+struct NetCDFChannel {
+    std::string name;      // the variable's name
+    std::string longName;  // its long_name, or empty
+    std::string units;     // its units, or empty
+    std::vector<float> values;
+};
+
+// A dimension in front of y and x (a time or a level), chosen by index.
+struct PlaneAxis {
+    std::string name;  // the dimension's name; empty when the field has no such dimension
+    int index = 0;
+    // One label per index: a date for CF time units ("1996-01-08 00:00"), otherwise the
+    // coordinate value with its units ("850 hPa"), or the index when there is no coordinate.
+    std::vector<std::string> labels;
+
+    bool present() const { return !name.empty(); }
+    int count() const { return static_cast<int>(labels.size()); }
+    std::string label() const { return present() ? labels[static_cast<size_t>(index)] : ""; }
+};
+
+struct NetCDFField {
+    std::string uName;  // the velocity's component variables
+    std::string vName;
+    std::vector<float> x;  // ascending, at least two each
+    std::vector<float> y;
+    std::vector<float> u;  // x.size() · y.size() values each
+    std::vector<float> v;
+    std::vector<NetCDFChannel> channels;  // file order
+    PlaneAxis time;
+    PlaneAxis level;
+};
+
+}  // namespace Orv
