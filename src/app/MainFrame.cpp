@@ -2,12 +2,16 @@
 
 #include "app/MainFrame.h"
 
+#include "app/TabRowWidth.h"
+
 #include "render/GLCanvas.h"
 #include "tf/TFPanel.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+
+#include <algorithm>
 
 namespace Orv {
 
@@ -104,6 +108,27 @@ wxStaticText* newLabel(wxPanel* page, const wxString& text)
     return label;
 }
 
+// Gives a value label the width of its widest text for values up to largest: every digit
+// in every place of a number as long as largest (fonts need not give digits one width).
+void reserveValueRoom(wxStaticText* label, const char* format, double largest)
+{
+    const wxString plain = label->GetLabel();
+    int places = 1;
+    for (double rest = largest; rest >= 10.0; rest /= 10.0)
+        ++places;
+    int width = 0;
+    for (int digit = 0; digit <= 9; ++digit) {
+        // digit repeated in every place before the point and in both after it: 88.88
+        double value = 0.0;
+        for (int i = 0; i < places; ++i)
+            value = value * 10.0 + digit;
+        label->SetLabel(wxString::Format(format, value + digit * 0.11));
+        width = std::max(width, label->GetBestSize().x);
+    }
+    label->SetLabel(plain);
+    label->SetMinSize(wxSize(width, -1));
+}
+
 wxSlider* newSlider(wxPanel* page, int value)
 {
     return new wxSlider(page, wxID_ANY, value, 0, 100, wxDefaultPosition, wxDefaultSize,
@@ -175,6 +200,9 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
     buildArrowsPage();
     buildStreamlinesPage();
     buildCustomPage();
+    // Every tab readable at once, without the notebook's scroll arrows.
+    notebook->SetMinSize(
+        wxSize(std::max(tabRowWidth(*notebook), notebook->GetBestSize().x), wxDefaultCoord));
     leftColumn->Add(notebook, 1, wxEXPAND, 0);
     topSizer->Add(leftColumn, 1, wxEXPAND, 0);
 
@@ -220,6 +248,10 @@ void MainFrame::buildChannelPage()
     channelLabel = newLabel(channelPage, "Channel");
     addCell(grid, channelLabel);
     channelChoice = newChoice(channelPage, wxArrayString());
+    // Room to read a long channel name in full: it is filled only when a dataset is loaded.
+    channelChoice->SetMinSize(wxSize(
+        channelChoice->GetSizeFromTextSize(channelChoice->GetTextExtent(longChannelName).x).x,
+        wxDefaultCoord));
     addCell(grid, channelChoice);
     buildPlaneControls(channelPage, grid);
     noDataColourLabel = newLabel(channelPage, "No data colour");
@@ -294,6 +326,7 @@ void MainFrame::buildStreamlinesPage()
     interpolationChoice->SetSelection(0);
     addCell(grid, interpolationChoice);
     stepSizeLabel = newLabel(streamlinesPage, "Stepsize");
+    reserveValueRoom(stepSizeLabel, stepSizeFormat, largestStepSize);
     addCell(grid, stepSizeLabel);
     stepSizeSlider = newSlider(streamlinesPage, 10);
     addCell(grid, stepSizeSlider);
@@ -302,10 +335,12 @@ void MainFrame::buildStreamlinesPage()
     streamlineOpacitySlider = newSlider(streamlinesPage, 100);
     addCell(grid, streamlineOpacitySlider);
     separationLabel = newLabel(streamlinesPage, "Separation (dsep)");
+    reserveValueRoom(separationLabel, separationFormat, largestSeparation);
     addCell(grid, separationLabel);
     separationSlider = newSlider(streamlinesPage, 50);
     addCell(grid, separationSlider);
     distanceLabel = newLabel(streamlinesPage, "Distance (dtest)");
+    reserveValueRoom(distanceLabel, distanceFormat, largestDistance);
     addCell(grid, distanceLabel);
     distanceSlider = newSlider(streamlinesPage, 80);
     addCell(grid, distanceSlider);

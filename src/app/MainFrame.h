@@ -67,6 +67,19 @@ public:
     virtual void OnTimeSlider(wxScrollEvent& event) { event.Skip(); }
     virtual void OnLevelSelected(wxCommandEvent& event) { event.Skip(); }
 
+    // A channel name as long as the Channel choice shows in full (a NetCDF variable with its
+    // unit).
+    static constexpr const char* longChannelName = "sea_surface_temperature (K)";
+    // The streamline page's value labels: the printf format of each (the value in force) and
+    // the largest value it can show. Each label has room for that from the start, so the
+    // sliders beside them never move when a value grows.
+    static constexpr const char* stepSizeFormat = "Stepsize (%.2f)";
+    static constexpr const char* separationFormat = "Separation (dsep: %.2f)";
+    static constexpr const char* distanceFormat = "Distance (dtest: %.2f)";
+    static constexpr double largestStepSize = 10.0;
+    static constexpr double largestSeparation = 25.0;
+    static constexpr double largestDistance = 25.0;
+
     // The child windows, in page order; the handlers (and tests) read and set them directly.
     wxStatusBar* statusBar = nullptr;
     wxMenuBar* menuBar = nullptr;

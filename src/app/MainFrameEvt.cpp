@@ -42,6 +42,7 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
     customOpacitySlider->Enable(false);
     customLineWidthSlider->Enable(false);
     customLineWidthSlider->SetValue(40);
+    showStreamlineValues();
 
     // Bound after the canvas's own motion handler and skipped, so panning goes on as before.
     canvas->Bind(wxEVT_MOTION, &MainFrameEvt::OnCanvasPointer, this);
@@ -102,7 +103,10 @@ bool MainFrameEvt::chooseFile(const FileDialogRequest& request, std::string& pat
 
 bool MainFrameEvt::chooseColour(wxColour& colour)
 {
-    wxColourDialog dialog(this);
+    wxColourData start;
+    if (colour.IsOk())
+        start.SetColour(colour);
+    wxColourDialog dialog(this, &start);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     colour = dialog.GetColourData().GetColour();

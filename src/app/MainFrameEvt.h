@@ -39,7 +39,9 @@ public:
     // Shows a modal file dialog for the request; true and the full path on OK, false and the
     // path untouched otherwise.
     virtual bool chooseFile(const FileDialogRequest& request, std::string& path);
-    // Shows a modal colour dialog (no initial colour); true and the colour on OK.
+    // Shows a modal colour dialog that opens at colour, the current colour of what it changes
+    // (an invalid colour: the dialog's own start); true and the chosen colour in colour on OK,
+    // false and colour untouched otherwise.
     virtual bool chooseColour(wxColour& colour);
     // Asks which variables of a NetCDF file are the velocity's components, offering the
     // choice's candidates with `pair` (its first pair) preselected; true and the pair on OK.
@@ -151,7 +153,11 @@ private:
     // "N streamlines, M points, T ms" for the set's lines and the time they took. Writing the
     // status bar repaints the window at once: only call it when every window shows live data.
     void showPlacement(double milliseconds);
-    // The colour dialog into an RGB triple (0 .. 1); false and nothing changed on cancel.
+    // Step size, dsep and dtest in force (the set's, or before the first load the sliders'),
+    // in their labels.
+    void showStreamlineValues();
+    // The colour dialog, opened at the RGB triple (0 .. 1), into it; false and nothing changed
+    // on cancel.
     bool chooseColourInto(float* rgb);
 };
 

@@ -35,8 +35,8 @@ FileDialogRequest MainFrameEvt::loadTransferFunctionDialogRequest()
     request.message = "Load transfer function";
     request.wildcard = transferFunctionWildcard;
     request.style = wxFD_OPEN;
-    // The working directory, where a user's own files are most likely.
-    request.directory = ".";
+    // Where the ready colour maps are, and where "Save" starts.
+    request.directory = wxString::FromUTF8(resourcePath(tfFolder));
     return request;
 }
 

@@ -55,7 +55,7 @@ float separationValue(const wxSlider* slider)
 
 bool MainFrameEvt::chooseColourInto(float* rgb)
 {
-    wxColour colour;
+    wxColour colour = nearestColour(rgb[0], rgb[1], rgb[2]);
     if (!chooseColour(colour))
         return false;
     rgb[0] = static_cast<float>(colour.Red() / 255.0);
@@ -87,6 +87,13 @@ void MainFrameEvt::showPlacement(double milliseconds)
         points += line->points.size();
     placementStatus = wxString::Format("%zu streamlines, %zu points, %.0f ms",
                                        canvas->streamlines->lines.size(), points, milliseconds);
+    // Lines cut short by their step budget end where the field would take them further.
+    const size_t cut = canvas->streamlines->linesAtStepBudget();
+    if (cut > 0) {
+        const auto budget = static_cast<long long>(canvas->streamlines->stepBudget());
+        placementStatus += wxString::Format("; %zu %s at the step budget (%lld steps)", cut,
+                                            cut == 1 ? "line stopped" : "lines stopped", budget);
+    }
     SetStatusText(placementStatus);
 }
 
@@ -177,11 +184,8 @@ void MainFrameEvt::OnStepSize(wxScrollEvent&)
     StreamlineSet* set = canvas->streamlines;
     set->stepSize = streamlineStep(stepSizeSlider);
     set->rebuildSampleGrid();
-    const wxString label = wxString::Format("Stepsize (%.2f)", set->stepSize);
     recomputeStreamlines();
-    stepSizeLabel->SetLabel(label);
-    // The value makes the label longer than its plain text: give it room.
-    streamlinesPage->Layout();
+    showStreamlineValues();
     canvas->Refresh();
 }
 
@@ -195,11 +199,9 @@ void MainFrameEvt::OnSeparation(wxScrollEvent&)
 {
     StreamlineSet* set = canvas->streamlines;
     set->setSeparation(separationValue(separationSlider));
-    const wxString label = wxString::Format("Separation (dsep: %.2f)", set->dsep);
     recomputeStreamlines();
-    separationLabel->SetLabel(label);
-    // The value makes the label longer than its plain text: give it room.
-    streamlinesPage->Layout();
+    // dtest follows dsep: both labels change.
+    showStreamlineValues();
     canvas->Refresh();
 }
 
@@ -209,12 +211,31 @@ void MainFrameEvt::OnDistance(wxScrollEvent&)
     set->dtestFactor = sliderFraction(distanceSlider);
     set->dtest = set->dtestFactor * set->dsep;
     set->rebuildSampleGrid();
-    const wxString label = wxString::Format("Distance (dtest: %.2f)", set->dtest);
     recomputeStreamlines();
-    distanceLabel->SetLabel(label);
-    // The value makes the label longer than its plain text: give it room.
-    streamlinesPage->Layout();
+    showStreamlineValues();
     canvas->Refresh();
+}
+
+void MainFrameEvt::showStreamlineValues()
+{
+    float step = 0.0f;
+    float dsep = 0.0f;
+    float dtest = 0.0f;
+    if (const StreamlineSet* set = canvas->streamlines) {
+        step = set->stepSize;
+        dsep = set->dsep;
+        dtest = set->placementDtest();
+    } else {
+        // No dataset yet: the values the first load will apply.
+        step = streamlineStep(stepSizeSlider);
+        dsep = StreamlineSet::separationFor(separationValue(separationSlider));
+        dtest = StreamlineSet::dtestInForce(sliderFraction(distanceSlider) * dsep);
+    }
+    stepSizeLabel->SetLabel(wxString::Format(stepSizeFormat, step));
+    separationLabel->SetLabel(wxString::Format(separationFormat, dsep));
+    distanceLabel->SetLabel(wxString::Format(distanceFormat, dtest));
+    // A label that was set sizes itself to its text; its room is reserved, so nothing moves.
+    streamlinesPage->Layout();
 }
 
 void MainFrameEvt::OnLineWidth(wxScrollEvent&)
@@ -338,6 +359,7 @@ void MainFrameEvt::applyStreamlineSettings()
     set->rebuildSampleGrid();
     set->lineWidth = streamlineWidth(lineWidthSlider);
     set->tapering = taperingCheck->GetValue();
+    showStreamlineValues();
     Refresh();
 }
 

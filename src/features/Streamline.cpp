@@ -198,6 +198,7 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
         ++i;
         if (i > maxcnt) {
             std::cout << "maxcnt reached" << std::endl;
+            line.stepBudgetSpent = true;
             return;
         }
         if (q.x == p.x && q.y == p.y)

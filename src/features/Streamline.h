@@ -47,6 +47,9 @@ public:
     uint32_t sampleTagEnd = 0;
     // The line's points that are no grid samples: its seed and its clamped exit points.
     std::vector<Point2> pointsOffGrid;
+    // A direction of the line stopped because it had taken its whole step budget, not because
+    // it came close to a line, stagnated or left the domain.
+    bool stepBudgetSpent = false;
 
     // True when a point of the line has exactly this x and y. Every point is either one of
     // the line's grid samples, found in the one cell such a position falls into, or one of

@@ -4,6 +4,7 @@
 #include "flow/FlowData.h"
 #include "flow/VelocityField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <iostream>
@@ -28,14 +29,37 @@ void StreamlineSet::rebuildSampleGrid()
     sampleGrid->rebuild(flowData->grid->rasterWidth, flowData->grid->rasterHeight, dsep);
 }
 
+int64_t StreamlineSet::stepBudget() const
+{
+    // The domain box every line of the set gets (TracedLine).
+    return spacedStepBudget(flowData->grid->rasterWidth - 1, flowData->grid->rasterHeight - 1,
+                            stepSize);
+}
+
+size_t StreamlineSet::linesAtStepBudget() const
+{
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [](const Streamline* line) { return line->stepBudgetSpent; }));
+}
+
+float StreamlineSet::dtestInForce(float value)
+{
+    return value >= minimumDtest && std::isfinite(value) ? value : minimumDtest;
+}
+
 float StreamlineSet::placementDtest() const
 {
-    return dtest >= minimumDtest && std::isfinite(dtest) ? dtest : minimumDtest;
+    return dtestInForce(dtest);
+}
+
+float StreamlineSet::separationFor(float d)
+{
+    return d > 1.0f ? d : 1.0f;
 }
 
 void StreamlineSet::setSeparation(float d)
 {
-    dsep = d > 1.0f ? d : 1.0f;
+    dsep = separationFor(d);
     dtest = d * dtestFactor;
     rebuildSampleGrid();
 }

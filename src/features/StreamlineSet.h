@@ -31,6 +31,8 @@
 #include "features/Streamline.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Orv {
@@ -50,11 +52,19 @@ public:
     // Replaces `lines` by a new placement, then computes the taper profiles. The sample grid
     // must hold no samples yet: rebuild it after changing stepSize, useEuler or dtest.
     void computeStreamlines();
+    // The steps each direction of a line may take with the current step size, and how many of
+    // the placed lines stopped there.
+    int64_t stepBudget() const;
+    size_t linesAtStepBudget() const;
     // rebuild(rasterWidth, rasterHeight, dsep) of the sample grid.
     void rebuildSampleGrid();
     // The dtest the lines are placed and tapered with: dtest, at least minimumDtest.
     float placementDtest() const;
     static constexpr float minimumDtest = 1.0f;
+    // The dsep that setSeparation(d) sets, and the dtest placement makes of a given dtest:
+    // for showing the values in force before there is a set.
+    static float separationFor(float d);
+    static float dtestInForce(float dtest);
 
     // Draws every line at lineWidth, or with tapering along its profile, in `color`. Needs a
     // current GL context with the canvas's world set up; leaves the modelview matrix as found.

@@ -192,9 +192,12 @@ void GLCanvas::OnPaint(wxPaintEvent&)
     SwapBuffers();
 }
 
-void GLCanvas::OnKeyDown(wxKeyEvent&)
+void GLCanvas::OnKeyDown(wxKeyEvent& event)
 {
-    // Consumed: the canvas ignores the keyboard.
+    // The canvas has no keys of its own, but it holds the focus after start-up, every load and
+    // every click: a key it consumed would never reach the menu shortcuts and mnemonics,
+    // which GTK tries only after the focused window has passed the key on.
+    event.Skip();
 }
 
 }  // namespace Orv

@@ -14,6 +14,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace Orv {
@@ -44,6 +45,12 @@ wxColour pointColour(const TFPoint& p)
     return wxColour(toByte(p.r), toByte(p.g), toByte(p.b), 255);
 }
 
+// The table entry a colour-bar column shows.
+size_t barEntry(int x)
+{
+    return static_cast<size_t>(static_cast<double>(x) * 4095.0 / TFPanel::areaWidth);
+}
+
 // The editor's opacity of a height: 1 - y / 150, in double, stored as float.
 float opacityAt(int y)
 {
@@ -51,6 +58,16 @@ float opacityAt(int y)
 }
 
 } // namespace
+
+wxColour nearestColour(float r, float g, float b)
+{
+    // Rounded, not truncated: byte / 255 in float times 255 may fall just short of byte.
+    auto byte = [](float v) {
+        const float clamped = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+        return static_cast<unsigned char>(std::lround(clamped * 255.0f));
+    };
+    return wxColour(byte(r), byte(g), byte(b));
+}
 
 TFPanel::TFPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(370, 170), wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -72,7 +89,10 @@ TFPanel::TFPanel(wxWindow* parent)
     clearToWhite(colorBar);
 
     chooseColour = [this](wxColour& colour) {
-        wxColourDialog dialog(this);
+        wxColourData start;
+        if (colour.IsOk())
+            start.SetColour(colour);
+        wxColourDialog dialog(this, &start);
         if (dialog.ShowModal() != wxID_OK)
             return false;
         colour = dialog.GetColourData().GetColour();
@@ -131,8 +151,7 @@ void TFPanel::drawColorBar()
     const std::vector<TFColor>& table = transferFunction->colorTable;
     for (int x = 0; x < areaWidth; ++x) {
         // The table entry of the column (opacity is not shown in the bar).
-        const size_t e = static_cast<size_t>(static_cast<double>(x) * 4095.0 / areaWidth);
-        const TFColor& c = table[e];
+        const TFColor& c = table[barEntry(x)];
         const unsigned char column[3] = {toByte(c.r), toByte(c.g), toByte(c.b)};
         for (int y = 0; y < colorBarHeight; ++y)
             std::copy(column, column + 3, rgb + 3 * (y * areaWidth + x));
@@ -159,12 +178,15 @@ void TFPanel::OnLeftDown(wxMouseEvent& event)
     const int my = event.GetY();
     const int hit = hitPoint(mx, my);
     if (dragIndex == -1 && hit == -1) {
-        wxColour colour;
+        // A click right of or below the function area (over the colour bar) adds its point
+        // on the area's edge: no opacity below 0, no x beyond the last point's.
+        const int x = std::clamp(mx, 0, areaWidth);
+        const int y = std::clamp(my, 0, areaHeight);
+        // The dialog opens at the colour the map has there now.
+        transferFunction->rebuildColorTable();
+        const TFColor& here = transferFunction->colorTable[barEntry(x)];
+        wxColour colour = nearestColour(here.r, here.g, here.b);
         if (chooseColour(colour)) {
-            // A click right of or below the function area (over the colour bar) adds its point
-            // on the area's edge: no opacity below 0, no x beyond the last point's.
-            const int x = std::clamp(mx, 0, areaWidth);
-            const int y = std::clamp(my, 0, areaHeight);
             std::vector<TFPoint>& points = transferFunction->points;
             points.push_back(TFPoint{x, y, colour.Red() / 255.0f, colour.Green() / 255.0f,
                                      colour.Blue() / 255.0f, opacityAt(y)});
@@ -256,10 +278,10 @@ void TFPanel::OnColor(wxCommandEvent&)
 {
     if (menuIndex == -1 || transferFunction == nullptr)
         return;
-    wxColour colour;
+    TFPoint& p = transferFunction->points[static_cast<size_t>(menuIndex)];
+    wxColour colour = nearestColour(p.r, p.g, p.b);
     if (!chooseColour(colour))
         return;
-    TFPoint& p = transferFunction->points[static_cast<size_t>(menuIndex)];
     p.r = colour.Red() / 255.0f;
     p.g = colour.Green() / 255.0f;
     p.b = colour.Blue() / 255.0f;

@@ -56,8 +56,10 @@ public:
     bool saveTransferFunction(const std::string& path, std::string& message);
     bool saveTransferFunction(const std::string& path);
 
-    // How the panel asks for a colour: true and the colour on OK. The main window routes it to
-    // its own dialog seam; by default a colour dialog opens over the panel.
+    // How the panel asks for a colour: the dialog opens at the colour passed in (the point's
+    // colour, or for a new point the map's colour at its x); true and the chosen colour on OK.
+    // The main window routes it to its own dialog seam; by default a colour dialog opens over
+    // the panel.
     std::function<bool(wxColour&)> chooseColour;
     // How the point menu is shown at a panel position; by default a popup menu, whose command
     // comes back to this panel as a menu event.
@@ -90,5 +92,9 @@ private:
     // Logs and prints a failed load or save, and hands the line back.
     static std::string report(const std::string& line);
 };
+
+// The 8-bit colour nearest to an RGB triple in 0 … 1 (clamped; a NaN counts as 0), so that a
+// colour chosen in a dialog and stored as byte / 255 opens the next dialog as the same colour.
+wxColour nearestColour(float r, float g, float b);
 
 } // namespace Orv

@@ -116,7 +116,7 @@ TEST_F(FileCommandsGuiTest, DialogsAskWithTheirMessagesStylesAndFolders)
     EXPECT_EQ(loadRequest.message, "Load transfer function");
     EXPECT_EQ(loadRequest.wildcard, "transfer function files|*.tf|All files|*.*");
     EXPECT_EQ(loadRequest.style, wxFD_OPEN);
-    EXPECT_EQ(loadRequest.directory, ".");
+    EXPECT_EQ(loadRequest.directory, "data/tf/");
     const FileDialogRequest& saveRequest = frame->requests[2];
     EXPECT_EQ(saveRequest.message, "Save transfer function");
     EXPECT_EQ(saveRequest.wildcard, "transfer function files|*.tf|All files|*.*");

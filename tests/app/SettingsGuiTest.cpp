@@ -23,6 +23,7 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -211,6 +212,60 @@ TEST_F(SettingsGuiTest, SeparationSetsDsepWithItsFloorAndRelabels)
     EXPECT_EQ(frame->distanceLabel->GetLabel(), "Distance (dtest: 5.00)");
 }
 
+TEST_F(SettingsGuiTest, ValueLabelsShowTheValuesInForce)
+{
+    // From the load on, before any slider moved.
+    EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (1.00)");
+    EXPECT_EQ(frame->separationLabel->GetLabel(), "Separation (dsep: 12.50)");
+    EXPECT_EQ(frame->distanceLabel->GetLabel(), "Distance (dtest: 10.00)");
+    struct Case {
+        const char* name;
+        wxSlider* slider;
+        int value;
+        const char* separation;
+        const char* distance;
+    };
+    // dtest = factor · dsep follows either slider; below 1 the placement uses 1.
+    for (const Case& c : {Case{"distance mid-way", frame->distanceSlider, 50,
+                               "Separation (dsep: 12.50)", "Distance (dtest: 6.25)"},
+                          Case{"separation after it", frame->separationSlider, 80,
+                               "Separation (dsep: 20.00)", "Distance (dtest: 10.00)"},
+                          Case{"separation at its floor", frame->separationSlider, 2,
+                               "Separation (dsep: 1.00)", "Distance (dtest: 1.00)"},
+                          Case{"distance at 0", frame->distanceSlider, 0, "Separation (dsep: 1.00)",
+                               "Distance (dtest: 1.00)"}}) {
+        SCOPED_TRACE(c.name);
+        slide(c.slider, c.value);
+        EXPECT_EQ(frame->separationLabel->GetLabel(), c.separation);
+        EXPECT_EQ(frame->distanceLabel->GetLabel(), c.distance);
+        EXPECT_EQ(
+            frame->distanceLabel->GetLabel(),
+            wxString::Format("Distance (dtest: %.2f)", canvas->streamlines->placementDtest()));
+    }
+    EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (1.00)");
+}
+
+TEST_F(SettingsGuiTest, ValueLabelsHaveTheirRoomFromTheStart)
+{
+    frame->notebook->SetSelection(2);
+    pumpEvents();
+    wxSlider* sliders[] = {frame->stepSizeSlider, frame->separationSlider, frame->distanceSlider};
+    std::vector<wxPoint> before;
+    for (wxSlider* slider : sliders)
+        before.push_back(slider->GetPosition());
+    // The longest values the three labels show: every slider at its right end.
+    for (wxSlider* slider : sliders)
+        slide(slider, 100);
+    pumpEvents();
+    EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (10.00)");
+    EXPECT_EQ(frame->separationLabel->GetLabel(), "Separation (dsep: 25.00)");
+    EXPECT_EQ(frame->distanceLabel->GetLabel(), "Distance (dtest: 25.00)");
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(sliders[i]->GetPosition(), before[i]) << i;
+    for (wxStaticText* label : {frame->stepSizeLabel, frame->separationLabel, frame->distanceLabel})
+        EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << label->GetLabel();
+}
+
 TEST_F(SettingsGuiTest, SlidersWriteTheirScaledValuesWhileTheThumbMoves)
 {
     struct Case {
@@ -294,6 +349,74 @@ TEST_F(SettingsGuiTest, ColourDialogsWriteTheChosenColourOrNothing)
     }
     EXPECT_EQ(lines->color[3], 0.4f);
     EXPECT_EQ(frame->colourRequests, 9);
+}
+
+TEST_F(SettingsGuiTest, ColourDialogsOpenAtTheColourTheyChange)
+{
+    struct Case {
+        const char* name;
+        wxButton* button;
+        float* rgb;
+    };
+    tick(frame->customEnableCheck, true);
+    press(frame->activateButton);
+    const std::vector<Case> cases = {
+        {"arrows", frame->arrowColourButton, canvas->arrowPlot->color.data()},
+        {"streamlines", frame->streamlineColourButton, canvas->streamlines->color.data()},
+        {"custom", frame->customColourButton, canvas->customStreamlines->color.data()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.rgb[0] = 0.5f;
+        c.rgb[1] = 0.25f;
+        c.rgb[2] = 1.0f;
+        frame->colourOffers.clear();
+        frame->colourAnswers.push_back(wxColour(51, 102, 7));
+        press(c.button);
+        press(c.button); // cancelled
+        ASSERT_EQ(frame->colourOffers.size(), 2u);
+        EXPECT_EQ(frame->colourOffers[0], wxColour(128, 64, 255));
+        // The colour chosen last, exactly as it was chosen.
+        EXPECT_EQ(frame->colourOffers[1], wxColour(51, 102, 7));
+    }
+}
+
+TEST_F(SettingsGuiTest, StatusSaysWhenLinesStopAtTheStepBudget)
+{
+    // A uniform diagonal flow over a square: a line seeded near a corner runs further than
+    // max(width, height) / step before it reaches the opposite edge.
+    std::vector<float> xs = evenly(16, 0.0f, 1.0f / 15.0f);
+    writeDataset(files.file("diagonal"), datasetContent(xs, xs, false, 0, [](int, int, int e) {
+                     return e < 2 ? 1.0f : 0.0f;
+                 }));
+    struct Case {
+        const char* name;
+        const char* dataset;
+    };
+    for (const Case& c : {Case{"diagonal", "diagonal.gri"}, Case{"vortex", "vortex.gri"}}) {
+        SCOPED_TRACE(c.name);
+        frame->answer = files.file(c.dataset);
+        wxCommandEvent event(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
+        event.SetEventObject(frame);
+        StreamCapture out(std::cout);
+        frame->ProcessWindowEvent(event);
+        // Each direction that spends its budget says so on standard output.
+        const size_t cut = occurrences(out.text(), "maxcnt reached");
+        const wxString status = frame->statusBar->GetStatusText();
+        const FlowGrid& grid = *frame->dataset->grid;
+        const int budget = std::max(grid.rasterWidth, grid.rasterHeight) - 1; // step 1
+        if (std::string(c.name) == "diagonal") {
+            ASSERT_GT(cut, 0u);
+            // No line here is long enough to spend the budget both ways.
+            EXPECT_TRUE(status.EndsWith(
+                wxString::Format(" ms; %zu %s stopped at the step budget (%d steps)", cut,
+                                 cut == 1 ? "line" : "lines", budget)))
+                << status;
+        } else {
+            EXPECT_EQ(cut, 0u);
+            EXPECT_TRUE(status.EndsWith(" ms")) << status;
+        }
+    }
 }
 
 TEST_F(SettingsGuiTest, CustomPageMovesBetweenOffEnabledAndSeeding)

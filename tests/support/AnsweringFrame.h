@@ -1,7 +1,7 @@
 // The main window with its modal dialogs answered by the test: the file dialog gets the path
 // in fileAnswer (empty: cancelled), the colour dialog the next colour of colourAnswers (none
 // left: cancelled). Every file request is kept so a test can check message, wildcard, style
-// and folder.
+// and folder, and so is the colour each colour dialog would open at.
 #pragma once
 
 #include "app/MainFrameEvt.h"
@@ -29,6 +29,7 @@ public:
     bool chooseColour(wxColour& colour) override
     {
         ++colourRequests;
+        colourOffers.push_back(colour);
         if (colourAnswers.empty())
             return false;
         colour = colourAnswers.front();
@@ -54,6 +55,7 @@ public:
     std::vector<FileDialogRequest> requests;
     std::deque<wxColour> colourAnswers;
     int colourRequests = 0;
+    std::vector<wxColour> colourOffers; // the colour each colour dialog was opened at
 };
 
 } // namespace Orv::Testing

@@ -303,6 +303,25 @@ TEST_F(TFPanelGuiTest, ContextMenuRecoloursAndDeletesInnerPointsOnly)
     EXPECT_EQ(points()[1].x, 350);
 }
 
+TEST_F(TFPanelGuiTest, ColourDialogsOpenAtTheColourTheyChange)
+{
+    // Blue up to x 175, then towards red.
+    points() = {TFPoint{0, 150, 0, 0, 1, 0}, TFPoint{175, 75, 0, 0, 1, 0.5f},
+                TFPoint{350, 0, 1, 0.2f, 0, 1}};
+    // A new point: the map's colour where it goes.
+    frame->colourAnswers = {wxColour(10, 20, 30)};
+    mouse(wxEVT_LEFT_DOWN, 100, 100);
+    mouse(wxEVT_LEFT_UP, 100, 100);
+    ASSERT_EQ(points().size(), 4u);
+    // A point's colour, exactly as chosen before.
+    mouse(wxEVT_RIGHT_DOWN, 101, 101);
+    menuCommand(TFPanel::colorCommand);
+    mouse(wxEVT_RIGHT_DOWN, 352, 3);
+    menuCommand(TFPanel::colorCommand);
+    EXPECT_EQ(frame->colourOffers, (std::vector<wxColour>{wxColour(0, 0, 255), wxColour(10, 20, 30),
+                                                          wxColour(255, 51, 0)}));
+}
+
 TEST_F(TFPanelGuiTest, PaintDrawsPointsAndTheColourBarAndTheCanvasFollowsAnEdit)
 {
     // Left half black → red, right half red → white, all opaque.
