@@ -20,13 +20,13 @@
 
 namespace Orv {
 
-using ViewColour = std::array<double, 3>;  // r, g, b from 0 to 1
+using ViewColour = std::array<double, 3>; // r, g, b from 0 to 1
 
 struct ViewDataset {
-    std::string path;  // as the program opens it (a view file stores it relative where it can)
-    std::string u;     // NetCDF velocity components; empty: found by name
+    std::string path; // as the program opens it (a view file stores it relative where it can)
+    std::string u;    // NetCDF velocity components; empty: found by name
     std::string v;
-    int time = 0;      // NetCDF plane indices, 0-based; 0 where the file has none
+    int time = 0; // NetCDF plane indices, 0-based; 0 where the file has none
     int level = 0;
 };
 
@@ -54,21 +54,21 @@ struct ViewStreamlines {
 };
 
 struct ViewCustomLine {
-    std::array<double, 2> seed = {0.0, 0.0};  // raster units
+    std::array<double, 2> seed = {0.0, 0.0}; // raster units
     ViewColour colour = {1.0, 1.0, 1.0};
     double opacity = 1.0;
     double width = 6.0;
 };
 
 struct ViewCamera {
-    double zoom = 1.0;  // at least 0.1
-    double panX = 0.0;  // world units
+    double zoom = 1.0; // at least 0.1
+    double panX = 0.0; // world units
     double panY = 0.0;
 };
 
 struct ViewSettings {
     ViewDataset dataset;
-    int channel = 0;  // 0 the velocity magnitude, K scalar channel K
+    int channel = 0; // 0 the velocity magnitude, K scalar channel K
     // Channel number to its transfer-function points (.tf units); a channel not named keeps
     // the function the dataset starts with.
     std::map<int, std::vector<TFPoint>> transferFunctions;
@@ -79,4 +79,4 @@ struct ViewSettings {
     ViewColour noDataColour = {64.0 / 255.0, 64.0 / 255.0, 64.0 / 255.0};
 };
 
-}  // namespace Orv
+} // namespace Orv
