@@ -274,7 +274,8 @@ TEST_P(ViewFileRefusalTest, IsRefusedInOneLineNamingTheKeyAndChangesNothing)
 
 const Refusal refusals[] = {
     {"NotJson", "{\"orvanelView\": 1,",
-     "not JSON: syntax error while parsing object key - unexpected end of input; expected string "
+     "not JSON: parse error at line 1, column 19: syntax error while parsing object key - "
+     "unexpected end of input; expected string "
      "literal"},
     {"NotAnObject", "[1, 2]", "not a view file: the file holds no JSON object"},
     {"NoVersion", "{\"dataset\": {\"path\": \"field.gri\"}}",
