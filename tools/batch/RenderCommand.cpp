@@ -4,6 +4,9 @@
 // into an offscreen target of exactly the size asked for (the domain keeps its proportions,
 // centred with a black margin where the shapes differ) and saved in the format of the
 // extension through a file renamed over the target.
+//
+// Everything that decides the picture is gathered into one ViewSettings first: from a view
+// file (--view), which may then stand in for FILE, and the options given on top of it.
 #include "BatchCommands.h"
 #include "DatasetChoice.h"
 #include "NumberChecks.h"
@@ -18,6 +21,7 @@
 #include "render/EffectManager.h"
 #include "render/ImageExport.h"
 #include "render/SceneRenderer.h"
+#include "scene/ViewFile.h"
 #include "tf/TFFile.h"
 #include "tf/TransferFunction.h"
 
@@ -28,6 +32,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +42,8 @@ namespace Orv::Batch {
 namespace {
 
 struct RenderOptions {
+    CLI::App* command = nullptr;  // to tell the options given from their defaults
+    std::string viewPath;
     std::string path;
     DatasetChoice choice;
     std::string out;
@@ -106,15 +113,97 @@ int fail(const std::string& text)
     return 1;
 }
 
+bool given(const RenderOptions& options, const char* name)
+{
+    return options.command->count(name) > 0;
+}
+
+// The view file's settings (or the window's start-up values without one) with the options
+// given on top. False (the reason printed) when the view file is refused or an option is
+// malformed; nothing has been drawn then.
+bool gatherView(const RenderOptions& options, ViewSettings& view)
+{
+    if (!options.viewPath.empty()) {
+        std::string warning;
+        std::string reason;
+        if (!readViewFile(options.viewPath, view, warning, reason)) {
+            fail("view file '" + options.viewPath + "': " + reason);
+            return false;
+        }
+        if (!warning.empty())
+            std::cerr << "orvanel-batch render: view file '" << options.viewPath
+                      << "': " << warning << std::endl;
+    }
+    if (!options.path.empty())
+        view.dataset.path = options.path;
+    if (view.dataset.path.empty()) {
+        fail("give the dataset FILE or a view file (--view)");
+        return false;
+    }
+    const NetCDFSelection& selection = options.choice.selection;
+    if (given(options, "--u"))
+        view.dataset.u = selection.u;
+    if (given(options, "--v"))
+        view.dataset.v = selection.v;
+    if (given(options, "--time"))
+        view.dataset.time = selection.time;
+    if (given(options, "--level"))
+        view.dataset.level = selection.level;
+    if (given(options, "--channel"))
+        view.channel = options.channel;
+    if (!options.noDataColour.empty()) {
+        std::array<float, 3> colour{};
+        if (!parseColour(options.noDataColour, colour)) {
+            fail("--nodata-colour wants R,G,B with three whole numbers from 0 to 255, not '" +
+                 options.noDataColour + "'");
+            return false;
+        }
+        for (std::size_t k = 0; k < 3; ++k)
+            view.noDataColour[k] = colour[k];
+    }
+
+    ViewStreamlines& lines = view.streamlines;
+    const StreamlineSettings& settings = options.settings;
+    lines.enabled = lines.enabled || options.streamlines;
+    lines.taper = lines.taper || options.taper;
+    if (settings.rungeKutta)
+        lines.method = StreamlineMethod::rk2;
+    if (given(options, "--step"))
+        lines.step = settings.stepSize;
+    if (settings.dsep)
+        lines.dsep = *settings.dsep;
+    if (settings.dtestFactor)
+        lines.dtestFactor = *settings.dtestFactor;
+    // Seeds given replace the view's custom lines; they are drawn as the window draws a new line.
+    if (!settings.seeds.empty()) {
+        std::vector<Point3> seeds;
+        if (!settings.parseSeeds(seeds))
+            return false;
+        view.customLines.clear();
+        for (const Point3& seed : seeds) {
+            ViewCustomLine line;
+            line.seed = {seed.x, seed.y};
+            view.customLines.push_back(line);
+        }
+    }
+
+    view.arrows.enabled = view.arrows.enabled || options.arrows;
+    if (given(options, "--density"))
+        view.arrows.density = options.density;
+    return true;
+}
+
+std::array<float, 3> floatColour(const ViewColour& colour)
+{
+    return {static_cast<float>(colour[0]), static_cast<float>(colour[1]),
+            static_cast<float>(colour[2])};
+}
+
 int runRender(const RenderOptions& options)
 {
-    std::vector<Point3> seeds;
-    if (!options.settings.parseSeeds(seeds))
+    ViewSettings view;
+    if (!gatherView(options, view))
         return 1;
-    std::array<float, 3> noDataColour = SceneRenderer::defaultNoDataColour();
-    if (!options.noDataColour.empty() && !parseColour(options.noDataColour, noDataColour))
-        return fail("--nodata-colour wants R,G,B with three whole numbers from 0 to 255, not '" +
-                    options.noDataColour + "'");
     int width = 0;
     int height = 0;
     if (!options.size.empty() && !parseSize(options.size, width, height))
@@ -137,12 +226,19 @@ int runRender(const RenderOptions& options)
         ~RestoreStdout() { std::cout.rdbuf(buffer); }
     } restore{stdoutBuffer};
 
-    auto data = std::make_unique<FlowData>(options.path, options.choice.selection);
+    const ViewDataset& dataset = view.dataset;
+    const NetCDFSelection selection{dataset.u, dataset.v, dataset.time, dataset.level};
+    auto data = std::make_unique<FlowData>(dataset.path, selection);
     if (!data->loaded)
-        return fail("could not load '" + options.path + "': " + data->error);
-    if (options.channel > data->numChannels)
-        return fail("--channel " + std::to_string(options.channel) + ": the dataset has " +
+        return fail("could not load '" + dataset.path + "': " + data->error);
+    if (view.channel > data->numChannels)
+        return fail("--channel " + std::to_string(view.channel) + ": the dataset has " +
                     std::to_string(data->numChannels) + " scalar channels (0 is the velocity)");
+    for (const auto& [channel, points] : view.transferFunctions)
+        if (channel > data->numChannels)
+            return fail("view file '" + options.viewPath + "': transferFunctions." +
+                        std::to_string(channel) + ": the dataset has " +
+                        std::to_string(data->numChannels) + " scalar channels (0 is the velocity)");
     const float aspect = data->grid->extentX / data->grid->extentY;
     if (options.size.empty()) {
         width = 1024;
@@ -154,11 +250,15 @@ int runRender(const RenderOptions& options)
         return fail("--size " + std::to_string(width) + "x" + std::to_string(height) +
                     " is beyond the OpenGL limit of " + std::to_string(maxSize));
 
+    std::map<int, std::vector<TFPoint>> functions = view.transferFunctions;
     if (!options.tfPath.empty()) {
-        TransferFunction& transfer = shownTransferFunction(*data, options.channel);
         std::string reason;
-        if (!readTransferFunctionFile(options.tfPath, transfer.points, reason))
+        if (!readTransferFunctionFile(options.tfPath, functions[view.channel], reason))
             return fail("load transfer function: " + options.tfPath + ": " + reason);
+    }
+    for (const auto& [channel, points] : functions) {
+        TransferFunction& transfer = shownTransferFunction(*data, channel);
+        transfer.points = points;
         transfer.rebuildColorTable();
         transfer.uploadTexture();
     }
@@ -172,47 +272,69 @@ int runRender(const RenderOptions& options)
     SceneRenderer scene;
     scene.flowData = data.get();
     scene.channelEffect = channelEffect.get();
-    scene.selectedChannel = options.channel;
-    scene.noDataColour = noDataColour;
+    scene.selectedChannel = view.channel;
+    scene.noDataColour = floatColour(view.noDataColour);
 
     // The settings apply to the custom lines too (their step size and method), as in the
-    // window, whether or not the evenly spaced lines are drawn.
+    // window, whether or not the evenly spaced lines are drawn; in the window's order: step
+    // size, method, separation, distance.
+    const ViewStreamlines& lineSettings = view.streamlines;
     StreamlineSet streamlines(data.get());
-    options.settings.applyTo(streamlines);
-    if (options.streamlines) {
+    streamlines.stepSize = static_cast<float>(lineSettings.step);
+    streamlines.useEuler = lineSettings.method == StreamlineMethod::euler;
+    streamlines.setSeparation(static_cast<float>(lineSettings.dsep));
+    streamlines.dtestFactor = static_cast<float>(lineSettings.dtestFactor);
+    streamlines.dtest = streamlines.dtestFactor * streamlines.dsep;
+    const std::array<float, 3> lineColour = floatColour(lineSettings.colour);
+    streamlines.color = {lineColour[0], lineColour[1], lineColour[2],
+                         static_cast<float>(lineSettings.opacity)};
+    streamlines.lineWidth = static_cast<float>(lineSettings.width);
+    if (lineSettings.enabled) {
         streamlines.rebuildSampleGrid();
         streamlines.computeStreamlines();
         streamlines.enabled = true;
-        streamlines.tapering = options.taper;
+        streamlines.tapering = lineSettings.taper;
         scene.streamlines = &streamlines;
     }
     CustomStreamlines custom(&streamlines);
     std::vector<std::unique_ptr<CustomStreamline>> seeded;
     std::vector<const CustomStreamline*> seededLines;
-    for (const Point3& seed : seeds) {
+    for (const ViewCustomLine& line : view.customLines) {
+        custom.color = floatColour(line.colour);
+        custom.opacity = static_cast<float>(line.opacity);
+        custom.width = static_cast<float>(line.width);
+        const Point3 seed{static_cast<float>(line.seed[0]), static_cast<float>(line.seed[1]),
+                          0.0f};
         seeded.emplace_back(custom.makeLine(seed));
         seededLines.push_back(seeded.back().get());
     }
-    custom.active = !seeds.empty();
+    custom.active = !seededLines.empty();
     scene.customStreamlines = &custom;
     scene.customLines = &seededLines;
 
     ArrowPlot arrows(resourcePath(arrowTextureFile));
-    if (options.arrows) {
+    if (view.arrows.enabled) {
         arrows.initialize();
         arrows.velocityMin = data->velocity->minMagnitude;
         arrows.velocityMax = data->velocity->maxMagnitude;
         arrows.aspectRatio = aspect;
-        arrows.setDensity(options.density);
+        arrows.setDensity(static_cast<float>(view.arrows.density));
+        arrows.arrowSize = static_cast<float>(view.arrows.size);
+        arrows.magnitudeFactor = static_cast<float>(view.arrows.magnitudeFactor);
+        arrows.color = floatColour(view.arrows.colour);
+        arrows.opacity = static_cast<float>(view.arrows.opacity);
         arrows.enabled = true;
         scene.arrowPlot = &arrows;
     }
 
-    CameraViewport view;
-    view.datasetAspect = aspect;
+    CameraViewport camera;
+    camera.datasetAspect = aspect;
+    camera.zoom = static_cast<float>(view.camera.zoom);
+    camera.panX = static_cast<float>(view.camera.panX);
+    camera.panY = static_cast<float>(view.camera.panY);
     std::vector<uint8_t> rgb;
     std::string failure;
-    if (!renderSceneImage(scene, view, width, height, rgb, failure))
+    if (!renderSceneImage(scene, camera, width, height, rgb, failure))
         return fail(failure);
     if (EffectManager::checkError("render: ", EffectManager::getContext()))
         return fail("the scene's effects reported an error (above)");
@@ -233,8 +355,13 @@ const CommandRegistration registration([](CLI::App& app) {
         "Draw a dataset as the window shows it, without a window, and save the picture "
         "(format by extension: .bmp, .jpg, .png, .tif). Exits with status 1 when anything "
         "fails.");
-    command->add_option("FILE", options->path, "Grid file (.gri) of the dataset, or a NetCDF file (.nc, .nc4, .cdf)")
-        ->required();
+    options->command = command;
+    command->add_option("FILE", options->path,
+                        "Grid file (.gri) of the dataset, or a NetCDF file (.nc, .nc4, .cdf); "
+                        "may be left out with --view");
+    command->add_option("--view", options->viewPath,
+                        "View file (.orv) with everything that decides the picture; options "
+                        "given as well override it");
     options->choice.addOptions(*command);
     command->add_option("--out", options->out, "Image file to write (replaced if it exists)")
         ->required();
@@ -250,11 +377,13 @@ const CommandRegistration registration([](CLI::App& app) {
     command->add_option("--tf", options->tfPath,
                         "Transfer-function file (.tf) for the channel shown");
     command->add_flag("--streamlines", options->streamlines,
-                      "Draw the evenly spaced streamlines (white, 2 pixels)");
+                      "Draw the evenly spaced streamlines (white, 2 pixels, unless the view "
+                      "file says otherwise)");
     command->add_flag("--taper", options->taper,
                       "Taper the streamlines where they come close to each other");
     options->settings.addOptions(*command);
-    command->add_flag("--arrows", options->arrows, "Draw the arrow plot (green)");
+    command->add_flag("--arrows", options->arrows,
+                      "Draw the arrow plot (green, unless the view file says otherwise)");
     command
         ->add_option("--density", options->density,
                      "Arrow density, 0 to 1 as the Density slider / 100 sets it (default 1)")

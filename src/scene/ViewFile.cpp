@@ -1,0 +1,499 @@
+#include "scene/ViewFile.h"
+
+#include "base/ReplaceFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace Orv {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// The transfer-function editor's area, the range of a point's x and y.
+constexpr int tfAreaWidth = 350;
+constexpr int tfAreaHeight = 150;
+// Wider than any dataset's channel count; keeps the channel numbers plain ints.
+constexpr int maximumChannel = 1000000;
+
+// A float as the shortest decimal that reads back to the same float, so 0.1f is written 0.1 and
+// not 0.100000001490116.
+double shortFloat(float value)
+{
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        const double shortest = std::strtod(text, nullptr);
+        if (static_cast<float>(shortest) == value)
+            return shortest;
+    }
+    return static_cast<double>(value);
+}
+
+Json colourJson(const ViewColour& colour)
+{
+    return Json::array({colour[0], colour[1], colour[2]});
+}
+
+std::string storedPath(const std::string& path, const std::string& folder)
+{
+    if (path.empty())
+        return path;
+    const fs::path target = fs::absolute(path).lexically_normal();
+    const fs::path base = fs::absolute(folder).lexically_normal();
+    const fs::path relative = target.lexically_relative(base);
+    if (!relative.empty() && *relative.begin() != ".." && *relative.begin() != ".")
+        return relative.generic_string();
+    return target.generic_string();
+}
+
+// Takes a view apart key by key; the first fault ends the reading with one line naming its key.
+class ViewReader {
+public:
+    std::string reason;
+    std::vector<std::string> unknown;
+
+    bool fail(const std::string& key, const std::string& what)
+    {
+        reason = key + ": " + what;
+        return false;
+    }
+
+    // The known keys of obj; every other key is noted as unknown.
+    void noteUnknown(const Json& obj, const std::string& prefix,
+                     std::initializer_list<const char*> known)
+    {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            const bool isKnown = std::any_of(known.begin(), known.end(),
+                                             [&](const char* name) { return it.key() == name; });
+            if (!isKnown)
+                unknown.push_back(prefix + it.key());
+        }
+    }
+
+    bool section(const Json& parent, const char* key, const Json*& obj)
+    {
+        obj = nullptr;
+        if (!parent.contains(key))
+            return true;
+        obj = &parent.at(key);
+        if (!obj->is_object())
+            return fail(key, "wants an object { … }");
+        return true;
+    }
+
+    bool number(const Json& value, const std::string& key, double low, double high, double& out)
+    {
+        if (!value.is_number())
+            return fail(key, "wants a number, not " + value.dump());
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || number < low || number > high)
+            return fail(key, value.dump() + rangeText(low, high));
+        out = number;
+        return true;
+    }
+
+    bool number(const Json& obj, const char* name, const std::string& prefix, double low,
+                double high, double& out)
+    {
+        if (!obj.contains(name))
+            return true;
+        return number(obj.at(name), prefix + name, low, high, out);
+    }
+
+    bool integer(const Json& obj, const char* name, const std::string& key, int low, int high,
+                 int& out)
+    {
+        if (!obj.contains(name))
+            return true;
+        const Json& value = obj.at(name);
+        if (!value.is_number_integer())
+            return fail(key, "wants a whole number, not " + value.dump());
+        if (value.is_number_unsigned()
+                ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)
+                : value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
+            return fail(key, value.dump() + " lies outside " + std::to_string(low) + " to " +
+                                 std::to_string(high));
+        out = static_cast<int>(value.get<std::int64_t>());
+        return true;
+    }
+
+    bool boolean(const Json& obj, const char* name, const std::string& prefix, bool& out)
+    {
+        if (!obj.contains(name))
+            return true;
+        const Json& value = obj.at(name);
+        if (!value.is_boolean())
+            return fail(prefix + name, "wants true or false, not " + value.dump());
+        out = value.get<bool>();
+        return true;
+    }
+
+    bool text(const Json& obj, const char* name, const std::string& prefix, std::string& out)
+    {
+        if (!obj.contains(name))
+            return true;
+        const Json& value = obj.at(name);
+        if (!value.is_string())
+            return fail(prefix + name, "wants a string, not " + value.dump());
+        out = value.get<std::string>();
+        return true;
+    }
+
+    bool colour(const Json& obj, const char* name, const std::string& prefix, ViewColour& out)
+    {
+        if (!obj.contains(name))
+            return true;
+        const Json& value = obj.at(name);
+        const std::string key = prefix + name;
+        if (!value.is_array() || value.size() != 3)
+            return fail(key, "wants [r, g, b] with numbers from 0 to 1, not " + value.dump());
+        ViewColour read{};
+        for (std::size_t k = 0; k < 3; ++k)
+            if (!number(value[k], key + "[" + std::to_string(k) + "]", 0.0, 1.0, read[k]))
+                return false;
+        out = read;
+        return true;
+    }
+
+    bool dataset(const Json& root, const std::string& folder, ViewDataset& out)
+    {
+        const Json* obj = nullptr;
+        if (!section(root, "dataset", obj))
+            return false;
+        if (obj == nullptr)
+            return fail("dataset", "missing: a view names the dataset it shows");
+        noteUnknown(*obj, "dataset.", {"path", "u", "v", "time", "level"});
+        if (!obj->contains("path"))
+            return fail("dataset.path", "missing");
+        if (!text(*obj, "path", "dataset.", out.path) || !text(*obj, "u", "dataset.", out.u) ||
+            !text(*obj, "v", "dataset.", out.v) ||
+            !integer(*obj, "time", "dataset.time", 0, std::numeric_limits<int>::max(), out.time) ||
+            !integer(*obj, "level", "dataset.level", 0, std::numeric_limits<int>::max(), out.level))
+            return false;
+        if (out.path.empty())
+            return fail("dataset.path", "is empty");
+        fs::path path(out.path);
+        if (path.is_relative())
+            path = fs::absolute(folder) / path;
+        path = path.lexically_normal();
+        std::error_code error;
+        if (!fs::exists(path, error) || fs::is_directory(path, error))
+            return fail("dataset.path", "'" + path.string() + "' is not a file");
+        out.path = path.string();
+        return true;
+    }
+
+    bool transferFunctions(const Json& root, std::map<int, std::vector<TFPoint>>& out)
+    {
+        const Json* obj = nullptr;
+        if (!section(root, "transferFunctions", obj) || obj == nullptr)
+            return obj == nullptr && reason.empty();
+        for (auto it = obj->begin(); it != obj->end(); ++it) {
+            const std::string key = "transferFunctions." + it.key();
+            const std::string& name = it.key();
+            if (name.empty() || name.size() > 7 ||
+                !std::all_of(name.begin(), name.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }) ||
+                (name.size() > 1 && name[0] == '0'))
+                return fail(key, "a channel number (0, 1, 2 …) names each transfer function");
+            const int channel = std::stoi(name);
+            if (channel > maximumChannel)
+                return fail(key, "channel number beyond " + std::to_string(maximumChannel));
+            std::vector<TFPoint> points;
+            if (!tfPoints(it.value(), key, points))
+                return false;
+            out[channel] = std::move(points);
+        }
+        return true;
+    }
+
+    bool tfPoints(const Json& list, const std::string& key, std::vector<TFPoint>& out)
+    {
+        if (!list.is_array() || list.size() < 2)
+            return fail(key, "wants a list of at least two points [x, y, r, g, b, a]");
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const Json& point = list[k];
+            const std::string pointKey = key + "[" + std::to_string(k) + "]";
+            if (!point.is_array() || point.size() != 6)
+                return fail(pointKey, "wants [x, y, r, g, b, a], not " + point.dump());
+            TFPoint p;
+            int x = 0;
+            int y = 0;
+            const Json coordinates = Json::object({{"x", point[0]}, {"y", point[1]}});
+            if (!integer(coordinates, "x", pointKey + "[0]", 0, tfAreaWidth, x) ||
+                !integer(coordinates, "y", pointKey + "[1]", 0, tfAreaHeight, y))
+                return false;
+            p.x = x;
+            p.y = y;
+            // Colours and opacities are kept as a .tf file keeps them: the table clamps them.
+            float* components[4] = {&p.r, &p.g, &p.b, &p.a};
+            const double floatMax = std::numeric_limits<float>::max();
+            for (std::size_t c = 0; c < 4; ++c) {
+                double value = 0.0;
+                if (!number(point[c + 2], pointKey + "[" + std::to_string(c + 2) + "]", -floatMax,
+                            floatMax, value))
+                    return false;
+                *components[c] = static_cast<float>(value);
+            }
+            out.push_back(p);
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const TFPoint& p, const TFPoint& q) { return p.x < q.x; });
+        if (out.front().x != 0 || out.back().x != tfAreaWidth)
+            return fail(key, "the points must run from x 0 to x 350, they run from " +
+                                 std::to_string(out.front().x) + " to " +
+                                 std::to_string(out.back().x));
+        return true;
+    }
+
+    bool arrows(const Json& root, ViewArrows& out)
+    {
+        const Json* obj = nullptr;
+        if (!section(root, "arrows", obj) || obj == nullptr)
+            return reason.empty();
+        const std::string p = "arrows.";
+        noteUnknown(*obj, p,
+                    {"enabled", "opacity", "density", "size", "magnitudeFactor", "colour"});
+        return boolean(*obj, "enabled", p, out.enabled) &&
+               number(*obj, "opacity", p, 0.0, 1.0, out.opacity) &&
+               number(*obj, "density", p, 0.0, 1.0, out.density) &&
+               number(*obj, "size", p, 0.0, 100.0, out.size) &&
+               number(*obj, "magnitudeFactor", p, 0.0, 1.0, out.magnitudeFactor) &&
+               colour(*obj, "colour", p, out.colour);
+    }
+
+    bool streamlines(const Json& root, ViewStreamlines& out)
+    {
+        const Json* obj = nullptr;
+        if (!section(root, "streamlines", obj) || obj == nullptr)
+            return reason.empty();
+        const std::string p = "streamlines.";
+        noteUnknown(*obj, p,
+                    {"enabled", "method", "step", "dsep", "dtestFactor", "opacity", "width",
+                     "colour", "taper"});
+        std::string method = out.method == StreamlineMethod::rk2 ? "rk2" : "euler";
+        if (!boolean(*obj, "enabled", p, out.enabled) || !text(*obj, "method", p, method))
+            return false;
+        if (method != "euler" && method != "rk2")
+            return fail(p + "method", "wants \"euler\" or \"rk2\", not \"" + method + "\"");
+        out.method = method == "rk2" ? StreamlineMethod::rk2 : StreamlineMethod::euler;
+        const double big = std::numeric_limits<float>::max();
+        if (!number(*obj, "step", p, -big, big, out.step))
+            return false;
+        // Steps below the Stepsize slider's smallest make the densest placements take minutes;
+        // 0 places no lines.
+        if (out.step != 0.0 && (out.step < 0.1 || out.step > 10.0))
+            return fail(p + "step", obj->at("step").dump() + " lies outside 0.1 to 10 (or 0)");
+        return number(*obj, "dsep", p, 0.0, 25.0, out.dsep) &&
+               number(*obj, "dtestFactor", p, 0.0, 1.0, out.dtestFactor) &&
+               number(*obj, "opacity", p, 0.0, 1.0, out.opacity) &&
+               number(*obj, "width", p, 0.1, 10.0, out.width) &&
+               colour(*obj, "colour", p, out.colour) && boolean(*obj, "taper", p, out.taper);
+    }
+
+    bool customLines(const Json& root, std::vector<ViewCustomLine>& out)
+    {
+        if (!root.contains("customLines"))
+            return true;
+        const Json& list = root.at("customLines");
+        if (!list.is_array())
+            return fail("customLines", "wants a list of lines [{seed, colour, opacity, width}]");
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const std::string p = "customLines[" + std::to_string(k) + "].";
+            const Json& line = list[k];
+            if (!line.is_object())
+                return fail(p.substr(0, p.size() - 1), "wants an object { seed, … }");
+            noteUnknown(line, p, {"seed", "colour", "opacity", "width"});
+            ViewCustomLine read;
+            if (!line.contains("seed"))
+                return fail(p + "seed", "missing");
+            const Json& seed = line.at("seed");
+            if (!seed.is_array() || seed.size() != 2)
+                return fail(p + "seed", "wants [x, y] in raster units, not " + seed.dump());
+            const double big = std::numeric_limits<float>::max();
+            if (!number(seed[0], p + "seed[0]", -big, big, read.seed[0]) ||
+                !number(seed[1], p + "seed[1]", -big, big, read.seed[1]) ||
+                !colour(line, "colour", p, read.colour) ||
+                !number(line, "opacity", p, 0.0, 1.0, read.opacity) ||
+                !number(line, "width", p, 0.0, 6.0, read.width))
+                return false;
+            out.push_back(read);
+        }
+        return true;
+    }
+
+    bool camera(const Json& root, ViewCamera& out)
+    {
+        const Json* obj = nullptr;
+        if (!section(root, "camera", obj) || obj == nullptr)
+            return reason.empty();
+        const std::string p = "camera.";
+        noteUnknown(*obj, p, {"zoom", "panX", "panY"});
+        const double big = std::numeric_limits<float>::max();
+        return number(*obj, "zoom", p, 0.1, big, out.zoom) &&
+               number(*obj, "panX", p, -big, big, out.panX) &&
+               number(*obj, "panY", p, -big, big, out.panY);
+    }
+
+private:
+    static std::string rangeText(double low, double high)
+    {
+        const double big = std::numeric_limits<float>::max();
+        std::ostringstream text;
+        if (high >= big && low <= -big)
+            return " is too large";
+        if (high >= big)
+            text << " is below " << low;
+        else
+            text << " lies outside " << low << " to " << high;
+        return text.str();
+    }
+};
+
+} // namespace
+
+std::string formatViewText(const ViewSettings& view, const std::string& folder)
+{
+    Json root;
+    root["orvanelView"] = viewFileVersion;
+    root["dataset"] = {{"path", storedPath(view.dataset.path, folder)},
+                       {"u", view.dataset.u},
+                       {"v", view.dataset.v},
+                       {"time", view.dataset.time},
+                       {"level", view.dataset.level}};
+    root["channel"] = view.channel;
+    Json functions = Json::object();
+    for (const auto& [channel, points] : view.transferFunctions) {
+        Json list = Json::array();
+        for (const TFPoint& p : points)
+            list.push_back(Json::array(
+                {p.x, p.y, shortFloat(p.r), shortFloat(p.g), shortFloat(p.b), shortFloat(p.a)}));
+        functions[std::to_string(channel)] = list;
+    }
+    root["transferFunctions"] = functions;
+    const ViewArrows& a = view.arrows;
+    root["arrows"] = {{"enabled", a.enabled},
+                      {"opacity", a.opacity},
+                      {"density", a.density},
+                      {"size", a.size},
+                      {"magnitudeFactor", a.magnitudeFactor},
+                      {"colour", colourJson(a.colour)}};
+    const ViewStreamlines& s = view.streamlines;
+    root["streamlines"] = {{"enabled", s.enabled},
+                           {"method", s.method == StreamlineMethod::rk2 ? "rk2" : "euler"},
+                           {"step", s.step},
+                           {"dsep", s.dsep},
+                           {"dtestFactor", s.dtestFactor},
+                           {"opacity", s.opacity},
+                           {"width", s.width},
+                           {"colour", colourJson(s.colour)},
+                           {"taper", s.taper}};
+    Json lines = Json::array();
+    for (const ViewCustomLine& line : view.customLines)
+        lines.push_back({{"seed", Json::array({line.seed[0], line.seed[1]})},
+                         {"colour", colourJson(line.colour)},
+                         {"opacity", line.opacity},
+                         {"width", line.width}});
+    root["customLines"] = lines;
+    root["camera"] = {
+        {"zoom", view.camera.zoom}, {"panX", view.camera.panX}, {"panY", view.camera.panY}};
+    root["noDataColour"] = colourJson(view.noDataColour);
+    return root.dump(2) + "\n";
+}
+
+bool parseViewText(const std::string& text, const std::string& folder, ViewSettings& view,
+                   std::string& warning, std::string& reason)
+{
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        // The library's own text after its "[json.exception…] " tag says where.
+        const std::string what = error.what();
+        const std::size_t tag = what.find("] ");
+        reason = "not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+        return false;
+    }
+    if (!root.is_object()) {
+        reason = "not a view file: the file holds no JSON object";
+        return false;
+    }
+    if (!root.contains("orvanelView")) {
+        reason = "orvanelView: missing, the file is no view file";
+        return false;
+    }
+    const Json& version = root.at("orvanelView");
+    if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
+        reason = "orvanelView: wants a version number (1), not " + version.dump();
+        return false;
+    }
+    if (version.get<std::int64_t>() > viewFileVersion) {
+        reason = "orvanelView: version " + version.dump() + " is newer than this program reads (" +
+                 std::to_string(viewFileVersion) + ")";
+        return false;
+    }
+
+    ViewReader reader;
+    reader.noteUnknown(root, "",
+                       {"orvanelView", "dataset", "channel", "transferFunctions", "arrows",
+                        "streamlines", "customLines", "camera", "noDataColour"});
+    ViewSettings read;
+    const bool ok =
+        reader.dataset(root, folder, read.dataset) &&
+        reader.integer(root, "channel", "channel", 0, maximumChannel, read.channel) &&
+        reader.transferFunctions(root, read.transferFunctions) &&
+        reader.arrows(root, read.arrows) && reader.streamlines(root, read.streamlines) &&
+        reader.customLines(root, read.customLines) && reader.camera(root, read.camera) &&
+        reader.colour(root, "noDataColour", "", read.noDataColour);
+    if (!ok) {
+        reason = reader.reason;
+        return false;
+    }
+    warning.clear();
+    if (!reader.unknown.empty()) {
+        warning = "ignored unknown keys:";
+        for (const std::string& key : reader.unknown)
+            warning += " " + key;
+    }
+    view = std::move(read);
+    return true;
+}
+
+bool readViewFile(const std::string& path, ViewSettings& view, std::string& warning,
+                  std::string& reason)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        reason = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad()) {
+        reason = "read error";
+        return false;
+    }
+    const std::string folder = fs::absolute(path).parent_path().string();
+    return parseViewText(bytes.str(), folder, view, warning, reason);
+}
+
+bool writeViewFile(const std::string& path, const ViewSettings& view, std::string& reason)
+{
+    const std::string folder = fs::absolute(path).parent_path().string();
+    return replaceFile(path, formatViewText(view, folder), reason);
+}
+
+} // namespace Orv

@@ -1,0 +1,82 @@
+// Everything that decides the picture, as plain data: which dataset and plane, the channel
+// shown and its colour map, the arrows, the streamlines, the custom lines, the camera and the
+// no-data colour. No window and no GL: the window, orvanel-batch and view files (.orv) all
+// speak it.
+//
+// Values are in the units of orvanel-batch's options, which are the main window's controls
+// scaled: step 0.1 .. 10 (0 places no lines), dsep 0 .. 25, dtestFactor 0 .. 1, opacities,
+// arrow density and magnitude factor 0 .. 1, arrow size 0 .. 100 (the Size slider), streamline
+// width 0.1 .. 10 pixels, custom line width 0 .. 6 (the custom page's width slider / 100 × 6).
+// The defaults are what the window starts with. Numbers are doubles so that a view file reads
+// back to the very numbers it was written from.
+#pragma once
+
+#include "tf/TFPoint.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Orv {
+
+using ViewColour = std::array<double, 3>; // r, g, b from 0 to 1
+
+struct ViewDataset {
+    std::string path; // as the program opens it (a view file stores it relative where it can)
+    std::string u;    // NetCDF velocity components; empty: found by name
+    std::string v;
+    int time = 0; // NetCDF plane indices, 0-based; 0 where the file has none
+    int level = 0;
+};
+
+struct ViewArrows {
+    bool enabled = false;
+    double opacity = 1.0;
+    double density = 1.0;
+    double size = 100.0;
+    double magnitudeFactor = 1.0;
+    ViewColour colour = {0.0, 1.0, 0.0};
+};
+
+enum class StreamlineMethod { euler, rk2 };
+
+struct ViewStreamlines {
+    bool enabled = false;
+    StreamlineMethod method = StreamlineMethod::euler;
+    double step = 1.0;
+    double dsep = 12.5;
+    double dtestFactor = 0.8;
+    double opacity = 1.0;
+    double width = 2.0;
+    ViewColour colour = {1.0, 1.0, 1.0};
+    bool taper = false;
+};
+
+struct ViewCustomLine {
+    std::array<double, 2> seed = {0.0, 0.0}; // raster units
+    ViewColour colour = {1.0, 1.0, 1.0};
+    double opacity = 1.0;
+    double width = 6.0;
+};
+
+struct ViewCamera {
+    double zoom = 1.0; // at least 0.1
+    double panX = 0.0; // world units
+    double panY = 0.0;
+};
+
+struct ViewSettings {
+    ViewDataset dataset;
+    int channel = 0; // 0 the velocity magnitude, K scalar channel K
+    // Channel number to its transfer-function points (.tf units); a channel not named keeps
+    // the function the dataset starts with.
+    std::map<int, std::vector<TFPoint>> transferFunctions;
+    ViewArrows arrows;
+    ViewStreamlines streamlines;
+    std::vector<ViewCustomLine> customLines;
+    ViewCamera camera;
+    ViewColour noDataColour = {64.0 / 255.0, 64.0 / 255.0, 64.0 / 255.0};
+};
+
+} // namespace Orv
