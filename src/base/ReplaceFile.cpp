@@ -126,6 +126,34 @@ bool followLinks(const std::string& path, std::string& target, std::string& reas
     return false;
 }
 
+bool checkReplaceable(const std::string& path, std::string& reason)
+{
+    std::string target;
+    if (!followLinks(path, target, reason))
+        return false;
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            reason = systemError("cannot replace the file", EISDIR);
+            return false;
+        }
+        if (!S_ISREG(existing.st_mode)) {
+            reason = "cannot replace the file: it is no regular file (a device, a pipe or a socket)";
+            return false;
+        }
+    }
+    const std::string folder = folderOf(target).empty() ? std::string(".") : folderOf(target);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        reason = systemError("cannot create a temporary file beside it", errno);
+        return false;
+    }
+    if (stat(target.c_str(), &existing) == 0 && access(target.c_str(), W_OK) != 0) {
+        reason = systemError("cannot replace the file", errno);
+        return false;
+    }
+    return true;
+}
+
 bool writeAll(int fd, const char* data, std::size_t size, std::string& reason)
 {
     size_t written = 0;

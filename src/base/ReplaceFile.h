@@ -34,6 +34,12 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
 // Writes size bytes to fd, going on after interruptions; false and "cannot write: <error>".
 bool writeAll(int fd, const char* data, std::size_t size, std::string& reason);
 
+// Whether replaceFile(path, ...) would be allowed to replace the target: the checks it makes
+// before writing (links, the kind of file, the user's right to it, a folder to write beside
+// it), made up front so that a long computation is not spent on a file that will be refused.
+// False and the reason replaceFile would give.
+bool checkReplaceable(const std::string& path, std::string& reason);
+
 // The file a path names once every symbolic link on its last component is followed (the file
 // need not exist). False and the reason for a loop or an unreadable link.
 bool followLinks(const std::string& path, std::string& target, std::string& reason);

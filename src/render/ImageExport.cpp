@@ -301,7 +301,8 @@ bool exportSceneImage(const SceneRenderer& scene, const CameraViewport& view, in
     bool saved = false;
     try {
         std::vector<uint8_t> rgb;
-        saved = checkImageFormat(fileName, failure) && checkExportMemory(width, height, failure) &&
+        saved = checkImageFormat(fileName, failure) && checkReplaceable(fileName, failure) &&
+                checkExportMemory(width, height, failure) &&
                 renderSceneImage(scene, view, width, height, rgb, failure) &&
                 saveImageFile(rgb, width, height, fileName, failure);
     } catch (const std::bad_alloc&) {

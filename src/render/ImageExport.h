@@ -57,7 +57,7 @@ bool checkExportMemory(int width, int height, std::string& reason);
 bool saveImageFile(std::vector<uint8_t>& rgb, int width, int height, const std::string& fileName,
                    std::string& failure);
 
-// The whole export: format and memory checked first, the scene rendered and saved, every
+// The whole export: format, target (see checkReplaceable) and memory checked first, the scene rendered and saved, every
 // buffer given back when it ends. Allocation failure anywhere in it is a failed export with a
 // reason, never an exception.
 bool exportSceneImage(const SceneRenderer& scene, const CameraViewport& view, int width,

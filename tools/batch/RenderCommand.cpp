@@ -9,6 +9,7 @@
 #include "StreamlineSettings.h"
 
 #include "base/Folders.h"
+#include "base/ReplaceFile.h"
 #include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
@@ -102,9 +103,11 @@ int runRender(const RenderOptions& options)
     // The toolkit's image handlers write the file and read the arrow and strip textures.
     wxInitializer toolkit;
     wxInitAllImageHandlers();
-    std::string formatReason;
-    if (!checkImageFormat(options.out, formatReason))
-        return fail("cannot write '" + options.out + "': " + formatReason);
+    // The output is looked at before the dataset is read and the picture drawn: a refused
+    // format or target costs nothing.
+    std::string outputReason;
+    if (!checkImageFormat(options.out, outputReason) || !checkReplaceable(options.out, outputReason))
+        return fail("cannot write '" + options.out + "': " + outputReason);
     if (!startHeadlessGL())
         return 1;
 
