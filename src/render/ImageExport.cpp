@@ -209,19 +209,21 @@ bool renderSceneImage(const SceneRenderer& scene, const CameraViewport& view, in
     frameBuffer.detachAll();
     glPopAttrib();
     frameBuffer.unbind();
+    // The first error of the draw and the read-back fails the picture; the rest are the
+    // same failure's echoes (an incomplete target leaves those of its creation).
+    const GLenum drawError = glGetError();
+    while (drawError != GL_NO_ERROR && glGetError() != GL_NO_ERROR) {
+    }
     if (!complete) {
         std::ostringstream text;
         text << "the offscreen target of " << width << " x " << height
              << " cannot be drawn into (framebuffer status 0x" << std::hex << status << ")";
+        if (drawError != GL_NO_ERROR)
+            text << ": " << glErrorText(drawError);
         failure = text.str();
         return false;
     }
-    // The first error of the draw and the read-back fails the picture; the rest are the
-    // same failure's echoes.
-    const GLenum drawError = glGetError();
     if (drawError != GL_NO_ERROR) {
-        while (glGetError() != GL_NO_ERROR) {
-        }
         failure = "OpenGL error while drawing the image: " + glErrorText(drawError);
         return false;
     }
