@@ -182,20 +182,36 @@ void MainFrameEvt::loadDataset(const std::string& path)
             selection.v = pair.v;
         }
     }
-    auto* loaded = new FlowData(path, selection);
-    if (!loaded->loaded) {
+    FlowData* loaded = nullptr;
+    std::string failure;
+    try {
+        loaded = new FlowData(path, selection);
+        if (!loaded->loaded)
+            failure = loaded->error;
+    } catch (const std::bad_alloc&) {
+        failure = "there is not enough memory for it";
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (loaded == nullptr || !failure.empty()) {
         // The dataset shown before stays on screen and usable.
-        wxLogError("%s", wxString::FromUTF8("The dataset was not loaded: " + loaded->error));
+        wxLogError("%s", wxString::FromUTF8("The dataset was not loaded: " + failure));
         delete loaded;
         return;
     }
-    // Timed for the status bar: essentially the placement with the start-up parameters. The
-    // canvas lets go of the old dataset's streamlines before that dataset goes.
+    // Everything that points into a dataset is pointed at the new one before the old one
+    // goes, so no repaint in between can reach released memory. Timed for the status bar:
+    // essentially the placement with the start-up parameters.
     const auto start = std::chrono::steady_clock::now();
     canvas->setDataset(loaded);
     const auto stop = std::chrono::steady_clock::now();
-    delete dataset;
+    canvas->selectedChannel = 0;
+    tfPanel->flowData = loaded;
+    tfPanel->selectChannel(0);
+    FlowData* const previous = dataset;
     dataset = loaded;
+    delete previous;
+
     double placementMs = std::chrono::duration<double, std::milli>(stop - start).count();
     const StreamlineSet& set = *canvas->streamlines;
     const auto placedWith = std::make_tuple(set.stepSize, set.useEuler, set.dsep, set.dtest);
@@ -213,8 +229,6 @@ void MainFrameEvt::loadDataset(const std::string& path)
     channelChoice->SetSelection(0);
     canvas->selectedChannel = 0;
 
-    tfPanel->flowData = dataset;
-    tfPanel->selectChannel(0);
     enableSettings();
     updatePlaneControls();
     const wxString name = wxFileName(wxString(path.c_str(), *wxConvFileName)).GetFullName();

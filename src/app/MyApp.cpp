@@ -6,6 +6,8 @@
 
 #include <string>
 
+std::string MyApp::pathAtStart;
+
 bool MyApp::OnInit()
 {
     // PNG reads the arrow and streamline textures; BMP, JPEG, PNG and TIFF write exports.
@@ -13,8 +15,8 @@ bool MyApp::OnInit()
     auto* frame = new Orv::MainFrameEvt("Orvanel", wxSize(1024, 768));
     frame->disableSettings();
     // "orvanel FILE.gri" opens that dataset as "File" > "Load" would.
-    if (argc > 1)
-        frame->openAtStart(std::string(argv[1].fn_str()));
+    if (!pathAtStart.empty())
+        frame->openAtStart(pathAtStart);
     frame->Show(true);
     return true;
 }

@@ -2,9 +2,13 @@
 // that needs OpenGL waits for the canvas's first paint.
 #pragma once
 
-#include <wx/app.h>
+#include "app/GuardedApp.h"
 
-class MyApp : public wxApp {
+#include <string>
+
+class MyApp : public Orv::GuardedApp {
 public:
     bool OnInit() override;
+    // The dataset given on the command line (empty: none), set by main().
+    static std::string pathAtStart;
 };

@@ -1,3 +1,17 @@
 #include "app/MyApp.h"
 
-wxIMPLEMENT_APP(MyApp);
+#include <clocale>
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv)
+{
+    // Text conversions follow the user's character set, so names outside ASCII survive the
+    // toolkit; numbers keep the C formatting (only the character type is taken).
+    std::setlocale(LC_CTYPE, "");
+    // The dataset named at start-up, as the bytes the system gave: a file name is no text in
+    // any particular encoding.
+    if (argc > 1)
+        MyApp::pathAtStart = argv[1];
+    return wxEntry(argc, argv);
+}

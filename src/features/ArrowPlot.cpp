@@ -27,7 +27,7 @@ void ArrowPlot::initialize()
     // Sprite coordinates start at the lower left, so the effect's y runs up like the world's.
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
     arrowTexture = new Texture2D();
-    loadTexture2D(*arrowTexture, texturePath);
+    textureLoaded = loadTexture2D(*arrowTexture, texturePath);
     setTexture2DParameters(*arrowTexture, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR,
                            GL_LINEAR_MIPMAP_LINEAR);
     setDensity(1.0f);
@@ -79,7 +79,8 @@ void ArrowPlot::setDensity(float density)
 
 void ArrowPlot::renderArrows(const Texture2D& velocityTexture)
 {
-    if (!initialized || arrowPoints == nullptr)
+    // Without its glyph an arrow would be a solid square: no arrows then.
+    if (!initialized || arrowPoints == nullptr || !textureLoaded)
         return;
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);

@@ -33,10 +33,13 @@ public:
     // the current aspectRatio; a density that gives no row or no column draws nothing.
     void setDensity(float density);
     // Draws the arrows in the unit square of the current transform, reading the dataset's
-    // velocity texture. Does nothing before initialize() or without sample positions.
+    // velocity texture. Does nothing before initialize(), without sample positions or without
+    // the arrow texture.
     void renderArrows(const Texture2D& velocityTexture);
 
     bool initialized = false;
+    // Whether initialize() read the arrow texture; without it renderArrows draws nothing.
+    bool textureLoaded = false;
     // Written by the "Arrows" page: drawn by the canvas only while set.
     bool enabled = false;
     // extentX / extentY of the dataset; the canvas sets it, setDensity reads it.

@@ -73,9 +73,15 @@ std::vector<StripVertex> customStripVertices(const PointList& points, float half
 
 void CustomStreamline::buildDisplayList()
 {
-    displayList = glGenLists(1);
-    if (points.size() < 2)
+    // Built again, the line keeps its list name and compiles it anew: a second name would
+    // leave the first one reserved for as long as the context lives.
+    if (displayList == 0)
+        displayList = glGenLists(1);
+    if (points.size() < 2) {
+        glNewList(displayList, GL_COMPILE);
+        glEndList();
         return;
+    }
     const FlowGrid& grid = *set->flowData->grid;
     const int q = stripScale(grid.rasterWidth, grid.rasterHeight);
     const float halfWidth = width * static_cast<float>(q);

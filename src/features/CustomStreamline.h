@@ -39,8 +39,9 @@ public:
     CustomStreamline(const CustomStreamline&) = delete;
     CustomStreamline& operator=(const CustomStreamline&) = delete;
 
-    // Compiles the strip of the points, `width` and the set's step size into a new display
-    // list. A line with fewer than two points keeps an empty list name: drawing it shows nothing.
+    // Compiles the strip of the points, `width` and the set's step size into the line's display
+    // list (named on the first call, compiled anew on later ones). A line with fewer than two
+    // points gets an empty list: drawing it shows nothing.
     void buildDisplayList();
     // glColor4f(color, opacity) and the display list; the caller sets up texture, blending and
     // the raster-to-world transform.

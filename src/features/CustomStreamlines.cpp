@@ -28,7 +28,7 @@ public:
 CustomStreamlines::CustomStreamlines(StreamlineSet* streamlines)
     : streamlines(streamlines), texture(new Texture2D())
 {
-    loadTexture2D(*texture, resourcePath(customStreamlineTextureFile));
+    textureLoaded = loadTexture2D(*texture, resourcePath(customStreamlineTextureFile));
     setTexture2DParameters(*texture, GL_REPEAT, GL_REPEAT, GL_LINEAR, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -99,6 +99,9 @@ void CustomStreamlines::renderCustomLines()
 
 void CustomStreamlines::renderCustomLines(const std::vector<const CustomStreamline*>& lines) const
 {
+    // Without the strip texture a line would be drawn in whatever texture is bound: none then.
+    if (!textureLoaded)
+        return;
     // Raster units to the canvas world, raster row 0 along the top edge as for every overlay:
     // raster (x, y) lands at world (−a + s·x, 1 − s·y).
     const FlowGrid& grid = *streamlines->flowData->grid;

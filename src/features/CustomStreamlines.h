@@ -20,7 +20,8 @@ struct Texture2D;
 
 class CustomStreamlines {
 public:
-    // Loads the strip texture (repeating, linear); needs a current GL context.
+    // Loads the strip texture (repeating, linear); needs a current GL context. A texture that
+    // cannot be read leaves textureLoaded false for the caller to report.
     explicit CustomStreamlines(StreamlineSet* streamlines);
     // Frees the texture and clears the list box, and with it every line.
     ~CustomStreamlines();
@@ -46,6 +47,7 @@ public:
 
     StreamlineSet* streamlines;  // not owned: dataset, step size and method of new lines
     Texture2D* texture;          // owned
+    bool textureLoaded = false;  // the strip texture was read; without it no line is drawn
     bool active = false;         // drawn by the canvas; the custom page's "Enable" box
     // Applied to lines added next; a line keeps the values it was made with.
     float opacity = 1.0f;

@@ -49,6 +49,15 @@ bool isRegularFile(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
+// A name that exists but is no regular file. A name the system cannot even look at (a loop
+// of symbolic links, a folder without search permission) is left to the open, whose error
+// names the reason.
+bool isOtherThanRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error) && !isRegularFile(path);
+}
+
 // Bytes left from the current position to the end of the file.
 uint64_t remainingBytes(std::ifstream& file)
 {
@@ -159,7 +168,7 @@ bool FlowData::load(const std::string& path)
     const std::string gridPath = base + ".gri";
     std::cout << "- Loading grid file '" << gridPath << "' ... " << std::endl;
 
-    if (std::filesystem::exists(gridPath) && !isRegularFile(gridPath)) {
+    if (isOtherThanRegularFile(gridPath)) {
         fail("+ Error loading grid file:" + gridPath + " (not a regular file)", true);
         return false;
     }
@@ -255,7 +264,7 @@ bool FlowData::load(const std::string& path)
 
     const std::string datPath = base + ".dat";
     std::cout << "- Loading grid file '" << datPath << "' ... " << std::endl;
-    if (std::filesystem::exists(datPath) && !isRegularFile(datPath)) {
+    if (isOtherThanRegularFile(datPath)) {
         fail("+ Error loading dat file:" + datPath + " (not a regular file)", true);
         return false;
     }

@@ -74,6 +74,9 @@ void GLCanvas::initGL()
         EffectManager::createEffect("FlowChannelValue.cgfx", EffectManager::getContext());
     arrowPlot = new ArrowPlot(resourcePath(arrowTextureFile));
     arrowPlot->initialize();
+    if (!arrowPlot->textureLoaded)
+        wxLogError("%s", wxString::FromUTF8("The arrows cannot be shown: their texture '" +
+                                            arrowPlot->texturePath + "' could not be read."));
     // The first paint comes at start-up. Logged last, this line heads the message box that
     // also lists each effect's own error; the paints after it repeat none of them.
     const std::string missingEffects = missingEffectFilesMessage();

@@ -99,6 +99,8 @@ private:
     wxGLContext* context = nullptr;  // owned
     // The last effect error a paint reported, not repeated by later paints.
     std::string lastPaintEffectError;
+    // A missing strip texture is said once, not with every dataset.
+    bool stripTextureReported = false;
 };
 
 }  // namespace Orv

@@ -4,6 +4,7 @@
 #include "render/GLCanvas.h"
 
 #include "render/CameraViewport.h"
+#include "render/CheckGLError.h"
 #include "render/ImageExport.h"
 #include "render/SceneRenderer.h"
 
@@ -15,7 +16,7 @@ bool GLCanvas::saveImage(const std::string& fileName)
 {
     const std::string situation = "save image: " + fileName;
     if (flowData == nullptr || camera == nullptr || !makeCurrent()) {
-        wxLogError("%s", situation + ": there is no dataset to export");
+        wxLogError("%s", wxString::FromUTF8(situation + ": there is no dataset to export"));
         return false;
     }
     int clientWidth = 0;
@@ -25,13 +26,12 @@ bool GLCanvas::saveImage(const std::string& fileName)
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     const auto [width, height] = exportSize(fileName, clientWidth, clientHeight, maxSize);
 
-    std::vector<uint8_t> rgb;
+    // An error left by an earlier paint is reported as such, not blamed on the export.
+    checkGLError("before the image export: ");
     std::string failure;
-    bool saved = renderSceneImage(scene(), *camera, width, height, rgb, failure) &&
-                 saveImageFile(rgb, width, height, fileName, failure);
-    if (!failure.empty())
-        wxLogError("%s", situation + ": " + failure);
-    checkGLError(situation);
+    const bool saved = exportSceneImage(scene(), *camera, width, height, fileName, failure);
+    if (!saved)
+        wxLogError("%s", wxString::FromUTF8(situation + ": " + failure));
     return saved;
 }
 

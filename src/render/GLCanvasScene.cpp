@@ -3,12 +3,15 @@
 
 #include "render/GLCanvas.h"
 
+#include "base/Folders.h"
 #include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
 #include "render/SceneRenderer.h"
+
+#include <wx/log.h>
 
 namespace Orv {
 
@@ -35,6 +38,12 @@ void GLCanvas::setDataset(FlowData* data)
     streamlines = new StreamlineSet(data);
     streamlines->computeStreamlines();
     customStreamlines = new CustomStreamlines(streamlines);
+    if (!customStreamlines->textureLoaded && !stripTextureReported) {
+        stripTextureReported = true;
+        wxLogError("%s", wxString::FromUTF8("Custom streamlines cannot be shown: their texture '" +
+                                            resourcePath(customStreamlineTextureFile) +
+                                            "' could not be read."));
+    }
     // The sample grid keeps its columns until the next setDensity, which the main window
     // calls after the load.
     if (arrowPlot != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "render/ImageExport.h"
 
+#include "base/MemoryLimit.h"
 #include "base/ReplaceFile.h"
 #include "render/CameraViewport.h"
 #include "render/FrameBuffer.h"
@@ -9,11 +10,15 @@
 #include "render/Texture2D.h"
 
 #include <wx/image.h>
-#include <wx/mstream.h>
+#include <wx/stream.h>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <new>
 #include <sstream>
 
 namespace Orv {
@@ -69,10 +74,91 @@ private:
     GLint mode = GL_MODELVIEW;
 };
 
-wxString extensionOf(const std::string& fileName)
+// The file name's extension in lower case ("" without one); a dot in a folder name is none.
+std::string extensionOf(const std::string& fileName)
 {
-    // As the toolkit's own SaveFile(name) picks the handler.
-    return wxString(fileName).AfterLast('.').Lower();
+    const size_t slash = fileName.rfind('/');
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = fileName.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// The toolkit's image type for the extensions images are written in.
+wxBitmapType imageType(const std::string& fileName)
+{
+    const std::string extension = extensionOf(fileName);
+    if (extension == "bmp")
+        return wxBITMAP_TYPE_BMP;
+    if (extension == "jpg" || extension == "jpeg")
+        return wxBITMAP_TYPE_JPEG;
+    if (extension == "png")
+        return wxBITMAP_TYPE_PNG;
+    if (extension == "tif" || extension == "tiff")
+        return wxBITMAP_TYPE_TIFF;
+    return wxBITMAP_TYPE_INVALID;
+}
+
+// The encoder writes straight into the temporary file: no encoded copy of the picture is held
+// in memory. Seekable, as the TIFF encoder needs.
+class DescriptorOutputStream : public wxOutputStream {
+public:
+    explicit DescriptorOutputStream(int descriptor) : fd(descriptor) {}
+    bool IsSeekable() const override { return true; }
+    std::string failure;
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        if (!writeAll(fd, static_cast<const char*>(buffer), size, failure)) {
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+            return 0;
+        }
+        return size;
+    }
+    wxFileOffset OnSysSeek(wxFileOffset position, wxSeekMode mode) override
+    {
+        const int whence = mode == wxFromStart ? SEEK_SET : mode == wxFromEnd ? SEEK_END : SEEK_CUR;
+        const off_t result = lseek(fd, static_cast<off_t>(position), whence);
+        return result < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(result);
+    }
+    wxFileOffset OnSysTell() const override
+    {
+        const off_t result = lseek(fd, 0, SEEK_CUR);
+        return result < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(result);
+    }
+
+private:
+    int fd;
+};
+
+// Turns rows of RGB bytes upside down in place, one row of scratch space.
+void flipRows(std::vector<uint8_t>& rgb, int width, int height)
+{
+    const size_t row = static_cast<size_t>(width) * 3;
+    std::vector<uint8_t> scratch(row);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = rgb.data() + static_cast<size_t>(top) * row;
+        uint8_t* b = rgb.data() + static_cast<size_t>(bottom) * row;
+        std::copy(a, a + row, scratch.data());
+        std::copy(b, b + row, a);
+        std::copy(scratch.data(), scratch.data() + row, b);
+    }
+}
+
+std::string glErrorText(GLenum code)
+{
+    const auto* text = reinterpret_cast<const char*>(gluErrorString(code));
+    return text != nullptr ? text : "error " + std::to_string(code);
+}
+
+std::string megabytes(uint64_t bytes)
+{
+    const uint64_t mb = 1024 * 1024;
+    return std::to_string((bytes + mb - 1) / mb) + " MB";
 }
 
 }  // namespace
@@ -123,43 +209,113 @@ bool renderSceneImage(const SceneRenderer& scene, const CameraViewport& view, in
     frameBuffer.detachAll();
     glPopAttrib();
     frameBuffer.unbind();
+    // The first error of the draw and the read-back fails the picture; the rest are the
+    // same failure's echoes (an incomplete target leaves those of its creation).
+    const GLenum drawError = glGetError();
+    while (drawError != GL_NO_ERROR && glGetError() != GL_NO_ERROR) {
+    }
     if (!complete) {
         std::ostringstream text;
         text << "the offscreen target of " << width << " x " << height
              << " cannot be drawn into (framebuffer status 0x" << std::hex << status << ")";
+        if (drawError != GL_NO_ERROR)
+            text << ": " << glErrorText(drawError);
         failure = text.str();
         return false;
     }
+    if (drawError != GL_NO_ERROR) {
+        failure = "OpenGL error while drawing the image: " + glErrorText(drawError);
+        return false;
+    }
     rgb = readTexture2D(texture);
+    const GLenum readError = glGetError();
+    if (readError != GL_NO_ERROR) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        rgb = {};
+        failure = "OpenGL error while reading the image back: " + glErrorText(readError);
+        return false;
+    }
+    // Read back bottom row first; files hold the top row first.
+    flipRows(rgb, width, height);
     return true;
 }
 
-bool hasImageHandler(const std::string& fileName)
+const char* const supportedImageFormats = ".bmp, .jpg, .jpeg, .png, .tif, .tiff";
+
+bool checkImageFormat(const std::string& fileName, std::string& reason)
 {
-    return wxImage::FindHandler(extensionOf(fileName), wxBITMAP_TYPE_ANY) != nullptr;
+    if (imageType(fileName) != wxBITMAP_TYPE_INVALID &&
+        wxImage::FindHandler(imageType(fileName)) != nullptr)
+        return true;
+    const std::string extension = extensionOf(fileName);
+    reason = (extension.empty() ? std::string("the file name has no extension: it")
+                                : "'." + extension + "'") +
+             " names no image format this program writes (" + supportedImageFormats + ")";
+    return false;
+}
+
+uint64_t exportMemoryBytes(int width, int height)
+{
+    // Per pixel: the colour texture (4 bytes) and the depth and stencil buffer (4) in the
+    // driver, and the RGB bytes read back (3). The encoder needs a few rows more.
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    return pixels * 11 + 16 * 1024 * 1024;
+}
+
+bool checkExportMemory(int width, int height, std::string& reason)
+{
+    const uint64_t needed = exportMemoryBytes(width, height);
+    const uint64_t available = availableMemoryBytes();
+    if (needed <= available)
+        return true;
+    reason = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+             " would need about " + megabytes(needed) + " of memory, " + megabytes(available) +
+             " are available";
+    return false;
 }
 
 bool saveImageFile(std::vector<uint8_t>& rgb, int width, int height, const std::string& fileName,
                    std::string& failure)
 {
+    if (!checkImageFormat(fileName, failure))
+        return false;
     // Over the bytes without copying them; the image does not free them.
-    const wxImage readBack(width, height, rgb.data(), true);
-    const wxImage picture = readBack.Mirror(false);
-    wxImageHandler* handler = wxImage::FindHandler(extensionOf(fileName), wxBITMAP_TYPE_ANY);
-    if (handler == nullptr) {
-        // The toolkit's own message for an unknown extension; it writes no file.
-        picture.SaveFile(wxString(fileName));
-        failure.clear();
-        return false;
+    const wxImage picture(width, height, rgb.data(), true);
+    const wxBitmapType type = imageType(fileName);
+    return replaceFile(
+        fileName,
+        [&](int fd, std::string& reason) {
+            DescriptorOutputStream stream(fd);
+            if (picture.SaveFile(stream, type) && stream.IsOk())
+                return true;
+            reason = !stream.failure.empty()
+                         ? stream.failure
+                         : "the image could not be encoded as " + extensionOf(fileName);
+            return false;
+        },
+        failure);
+}
+
+bool exportSceneImage(const SceneRenderer& scene, const CameraViewport& view, int width,
+                      int height, const std::string& fileName, std::string& failure)
+{
+    bool saved = false;
+    try {
+        std::vector<uint8_t> rgb;
+        saved = checkImageFormat(fileName, failure) && checkReplaceable(fileName, failure) &&
+                checkExportMemory(width, height, failure) &&
+                renderSceneImage(scene, view, width, height, rgb, failure) &&
+                saveImageFile(rgb, width, height, fileName, failure);
+    } catch (const std::bad_alloc&) {
+        failure = "there was not enough memory for an image of " + std::to_string(width) + " x " +
+                  std::to_string(height);
+        saved = false;
     }
-    wxMemoryOutputStream encoded;
-    if (!picture.SaveFile(encoded, handler->GetType())) {
-        failure = "the image could not be encoded as " + std::string(extensionOf(fileName).utf8_str());
-        return false;
-    }
-    std::string bytes(encoded.GetLength(), '\0');
-    encoded.CopyTo(bytes.data(), bytes.size());
-    return replaceFile(fileName, bytes, failure);
+    // The read-back of a large picture is hundreds of megabytes: give them back to the system
+    // now rather than keep them until the next export.
+    malloc_trim(0);
+    return saved;
 }
 
 }  // namespace Orv

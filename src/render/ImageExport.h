@@ -1,6 +1,12 @@
 // Pictures of the scene as image files: the export size rule, the offscreen render of a scene
-// into a framebuffer object, and the save through the toolkit's image handlers (format by
-// extension: .bmp, .jpg, .png, .tif and whatever else a registered handler takes).
+// into a framebuffer object, and the save through the toolkit's image encoders (format by
+// extension: .bmp, .jpg or .jpeg, .png, .tif or .tiff; any other extension is refused before
+// anything is drawn).
+//
+// Memory: the picture is held once, as the RGB bytes read back (the driver holds its colour
+// and depth buffers meanwhile); the rows are turned in place and the encoder writes straight
+// into the file. An export that would need more memory than there is is refused with the
+// figure before it starts, and one that runs short all the same fails with a message.
 //
 // The offscreen picture keeps the domain's proportions: the view (zoom and pan) is the one
 // given, with its projection fitted to the image's own aspect instead of the window's, so an
@@ -26,21 +32,35 @@ std::pair<int, int> exportSize(const std::string& fileName, int clientWidth, int
 
 // Renders the scene once into a width × height offscreen target with depth and stencil, seen
 // through `view` with the projection fitted to width × height, and reads it back as RGB bytes,
-// bottom row first. The viewport, matrices, framebuffer and draw buffer in use are given back.
-// False and the reason when the target cannot be drawn into (nothing is rendered then).
-// Needs a current GL context.
+// top row first. The viewport, matrices, framebuffer and draw buffer in use are given back.
+// False and the reason when the target cannot be drawn into (nothing is rendered then) or
+// OpenGL reports an error while drawing or reading back. Needs a current GL context.
 bool renderSceneImage(const SceneRenderer& scene, const CameraViewport& view, int width,
                       int height, std::vector<uint8_t>& rgb, std::string& failure);
 
-// Whether a registered image handler takes the file name's extension.
-bool hasImageHandler(const std::string& fileName);
+// The extensions images are written in, as a person reads them.
+extern const char* const supportedImageFormats;
 
-// Writes RGB bytes (bottom row first, as read back) mirrored so that the file's first row is
-// the top of the picture, in the format of the file name's extension, through a temporary file
-// renamed over the target. An extension no handler takes is reported by the toolkit's own log
-// message and writes nothing. False and the reason when nothing was written; the reason is
-// empty when the toolkit has reported it already.
+// Whether images are written in the format of the file name's extension; false and the reason
+// (naming the formats there are) otherwise.
+bool checkImageFormat(const std::string& fileName, std::string& reason);
+
+// The memory an export of width × height takes at its peak, in bytes.
+uint64_t exportMemoryBytes(int width, int height);
+// Whether that memory is available; false and the reason with both figures otherwise.
+bool checkExportMemory(int width, int height, std::string& reason);
+
+// Writes RGB bytes (top row first) in the format of the file name's extension, encoded
+// straight into a temporary file renamed over the target (see replaceFile: a read-only file
+// is refused, a link written through, the mode kept). False and the reason when nothing was
+// written.
 bool saveImageFile(std::vector<uint8_t>& rgb, int width, int height, const std::string& fileName,
                    std::string& failure);
+
+// The whole export: format, target (see checkReplaceable) and memory checked first, the scene rendered and saved, every
+// buffer given back when it ends. Allocation failure anywhere in it is a failed export with a
+// reason, never an exception.
+bool exportSceneImage(const SceneRenderer& scene, const CameraViewport& view, int width,
+                      int height, const std::string& fileName, std::string& failure);
 
 }  // namespace Orv

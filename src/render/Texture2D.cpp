@@ -3,6 +3,7 @@
 #include "render/Texture2D.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 
 namespace Orv {
 namespace {
@@ -89,8 +90,12 @@ void uploadTexture2D(Texture2D& texture, GLenum format, GLenum type, const void*
 bool loadTexture2D(Texture2D& texture, const std::string& fileName)
 {
     wxImage image;
-    // A missing or broken file is reported by wx's own log message; the texture stays empty.
-    image.LoadFile(wxString::FromUTF8(fileName), wxBITMAP_TYPE_PNG, 0);
+    {
+        // The caller reports a missing or broken file once, in its own words; the texture
+        // stays empty.
+        wxLogNull quiet;
+        image.LoadFile(wxString::FromUTF8(fileName), wxBITMAP_TYPE_PNG, 0);
+    }
     const int w = image.IsOk() ? image.GetWidth() : 0;
     const int h = image.IsOk() ? image.GetHeight() : 0;
     std::vector<uint8_t> rgba;
@@ -118,7 +123,7 @@ bool loadTexture2D(Texture2D& texture, const std::string& fileName)
     PixelAlignment alignment(GL_UNPACK_ALIGNMENT);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-    return true;
+    return image.IsOk();
 }
 
 std::vector<uint8_t> readTexture2D(const Texture2D& texture)

@@ -32,7 +32,8 @@ void setTexture2DParameters(Texture2D& texture, GLint wrapS, GLint wrapT, GLint 
 // Replaces the whole texture (as created) with tightly packed pixels of the given format/type.
 void uploadTexture2D(Texture2D& texture, GLenum format, GLenum type, const void* pixels);
 // Loads a PNG file (top image row becomes texture row 0) with mipmaps. A file that cannot be
-// read is logged by the image loader and leaves a 0 × 0 texture; the result is always true.
+// read leaves a 0 × 0 texture and returns false, without a message of its own: the caller
+// says once what goes missing.
 bool loadTexture2D(Texture2D& texture, const std::string& fileName);
 // The texture as width × height × 3 bytes, RGB, texture row 0 first.
 std::vector<uint8_t> readTexture2D(const Texture2D& texture);

@@ -11,6 +11,10 @@
 #include <limits>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Orv {
 
 namespace {
@@ -83,6 +87,12 @@ bool parseTransferFunction(std::istream& in, std::vector<TFPoint>& points, std::
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
+        if (line.size() > maxTransferFunctionLineLength) {
+            reason = lineReason(lineNumber, "longer than " +
+                                                std::to_string(maxTransferFunctionLineLength) +
+                                                " characters: this is no transfer-function file");
+            return false;
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty())
@@ -105,11 +115,18 @@ bool parseTransferFunction(std::istream& in, std::vector<TFPoint>& points, std::
                 return false;
             }
         }
-        if (p.x < 0 || p.x > areaWidth) {
-            reason = lineReason(lineNumber, "x " + std::to_string(p.x) + " lies outside 0 to 350");
+        // Right of 350 is allowed: the table is defined for points beyond its end (it stops
+        // part way along their segment), and files written elsewhere hold such points.
+        if (p.x < 0) {
+            reason = lineReason(lineNumber, "x " + std::to_string(p.x) + " lies left of 0");
             return false;
         }
         p.y = std::clamp(p.y, 0, areaHeight);
+        if (read.size() == maxTransferFunctionPoints) {
+            reason = "more than " + std::to_string(maxTransferFunctionPoints) +
+                     " points: the colour table has 4096 entries and cannot show more";
+            return false;
+        }
         read.push_back(p);
     }
     if (in.bad()) {
@@ -123,7 +140,7 @@ bool parseTransferFunction(std::istream& in, std::vector<TFPoint>& points, std::
     }
     std::stable_sort(read.begin(), read.end(),
                      [](const TFPoint& p, const TFPoint& q) { return p.x < q.x; });
-    if (read.front().x != 0 || read.back().x != areaWidth) {
+    if (read.front().x != 0 || read.back().x < areaWidth) {
         reason = "the points must run from x 0 to x 350, they run from " +
                  std::to_string(read.front().x) + " to " + std::to_string(read.back().x);
         return false;
@@ -135,12 +152,54 @@ bool parseTransferFunction(std::istream& in, std::vector<TFPoint>& points, std::
 bool readTransferFunctionFile(const std::string& path, std::vector<TFPoint>& points,
                               std::string& reason)
 {
-    std::ifstream file(path);
-    if (!file) {
+    // Opened without waiting: a FIFO would block the open until a writer comes. Only a regular
+    // file of a stated size is read; a device such as /dev/zero never ends.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         reason = std::string("cannot open: ") + std::strerror(errno);
         return false;
     }
-    return parseTransferFunction(file, points, reason);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        reason = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = S_ISDIR(info.st_mode) ? "a folder, not a transfer-function file"
+                                       : "not a regular file (a device, a pipe or a socket)";
+        return false;
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxTransferFunctionFileBytes) {
+        reason = "the file has " + std::to_string(info.st_size) + " bytes, a transfer-function "
+                 "file has at most " + std::to_string(maxTransferFunctionFileBytes);
+        return false;
+    }
+    // Read whole, one byte beyond the limit: a file that grew since fstat is still refused.
+    std::string text;
+    char buffer[65536];
+    while (text.size() <= maxTransferFunctionFileBytes) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            reason = std::string("cannot read: ") + std::strerror(errno);
+            return false;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    if (text.size() > maxTransferFunctionFileBytes) {
+        reason = "the file has more than " + std::to_string(maxTransferFunctionFileBytes) +
+                 " bytes, a transfer-function file has at most that";
+        return false;
+    }
+    std::istringstream in(text);
+    return parseTransferFunction(in, points, reason);
 }
 
 void formatTransferFunction(std::ostream& out, const std::vector<TFPoint>& points)

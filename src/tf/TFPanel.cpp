@@ -21,6 +21,12 @@ namespace Orv {
 
 namespace {
 
+// Where a point is drawn: a point a file placed right of the area sits on its right edge.
+int drawnX(const TFPoint& p)
+{
+    return std::min(p.x, static_cast<int32_t>(TFPanel::areaWidth));
+}
+
 void clearToWhite(wxBitmap& bitmap)
 {
     wxMemoryDC dc(bitmap);
@@ -131,10 +137,10 @@ void TFPanel::OnPaint(wxPaintEvent&)
         transferFunction->uploadTexture();
         const std::vector<TFPoint>& points = transferFunction->points;
         for (size_t i = 1; i < points.size(); ++i)
-            dc.DrawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+            dc.DrawLine(drawnX(points[i - 1]), points[i - 1].y, drawnX(points[i]), points[i].y);
         for (const TFPoint& p : points) {
             dc.SetBrush(wxBrush(pointColour(p), wxBRUSHSTYLE_SOLID));
-            dc.DrawRectangle(p.x, p.y, pointSize, pointSize);
+            dc.DrawRectangle(drawnX(p), p.y, pointSize, pointSize);
         }
         if (canvas != nullptr)
             canvas->Refresh();
@@ -164,7 +170,7 @@ int TFPanel::hitPoint(int mx, int my) const
     const std::vector<TFPoint>& points = transferFunction->points;
     for (size_t i = 0; i < points.size(); ++i) {
         const TFPoint& p = points[i];
-        if (p.x <= mx && mx < p.x + pointSize && p.y <= my && my < p.y + pointSize)
+        if (drawnX(p) <= mx && mx < drawnX(p) + pointSize && p.y <= my && my < p.y + pointSize)
             return static_cast<int>(i);
     }
     return -1;

@@ -364,6 +364,22 @@ TEST_F(LoadDatasetGuiTest, FailedLoadKeepsTheDatasetShownAndTellsTheUserWhy)
          },
          "The dataset was not loaded: Error loading dat file:" + files.file("folder.dat") +
              " (not a regular file)"},
+        {"grid file that is a loop of links",
+         [&] {
+             std::filesystem::create_symlink("loop.gri", files.file("loop.gri"));
+             return files.file("loop.gri");
+         },
+         "The dataset was not loaded: Error loading grid file:" + files.file("loop.gri") +
+             " (Too many levels of symbolic links)"},
+        {"data file that is a loop of links",
+         [&] {
+             writeDataset(files.file("halfloop"), smoothDataset());
+             std::remove(files.file("halfloop.dat").c_str());
+             std::filesystem::create_symlink("halfloop.dat", files.file("halfloop.dat"));
+             return files.file("halfloop.gri");
+         },
+         "The dataset was not loaded: Error loading dat file:" + files.file("halfloop.dat") +
+             " (Too many levels of symbolic links)"},
         {"channels beyond the machine's memory",
          [&] {
              // A 1.6 MB data file, but each channel gets its own raster and textures.

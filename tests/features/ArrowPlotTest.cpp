@@ -221,6 +221,25 @@ TEST_F(ArrowPlotTest, InitializeLoadsTextureGridAndEffectOnce)
     EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
 }
 
+// Without its glyph an arrow would be a solid square: the plot says the texture is missing
+// and draws nothing, where it otherwise draws arrows.
+TEST_F(ArrowPlotTest, AMissingTextureIsReportedAndDrawsNoArrows)
+{
+    EXPECT_TRUE(plot->textureLoaded);
+    makeField(Testing::uniformFlow(1.0f, 0.0f));
+    float drawn = 0.0f;
+    for (float value : render())
+        drawn += value;
+    EXPECT_GT(drawn, 100.0f);
+
+    plot = std::make_unique<ArrowPlot>("no/such/arrow.png");
+    plot->initialize();
+    EXPECT_FALSE(plot->textureLoaded);
+    makeField(Testing::uniformFlow(1.0f, 0.0f));
+    for (float value : render())
+        ASSERT_EQ(value, 0.0f);
+}
+
 TEST_F(ArrowPlotTest, UniformFlowArrowsPointAlongTheFlow)
 {
     makeField(Testing::uniformFlow(1.0f, 0.0f));

@@ -159,6 +159,21 @@ TEST_F(CustomStreamlineTest, ALineWithoutPointsDrawsNothing)
         ASSERT_EQ(value, 0.0f);
 }
 
+// Built again, a line keeps its one display list: a second name would stay reserved for as
+// long as the context lives.
+TEST_F(CustomStreamlineTest, BuildingTwiceKeepsOneDisplayList)
+{
+    makeField(Testing::uniformFlow(1.0f, 0.0f));
+    Testing::StreamCapture quiet(std::cout);
+    CustomStreamline line(*set, Point3{100.0f, 50.0f, 0.0f});
+    line.buildDisplayList();
+    const GLuint first = line.displayList;
+    line.buildDisplayList();
+    EXPECT_EQ(line.displayList, first);
+    EXPECT_TRUE(glIsList(first));
+    EXPECT_FALSE(glIsList(first + 1));
+}
+
 TEST_F(CustomStreamlineTest, StripIsCompiledWithTheSetsStepSize)
 {
     makeField(Testing::uniformFlow(1.0f, 0.0f));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -348,7 +349,8 @@ void expectSeedsKeepDsepFromEarlierSamples(StreamlineSet& set)
 }
 
 // Every grid sample is a point of some line; samples of different lines keep dtest apart
-// (each passed the distance test against every sample placed before it).
+// (each passed the distance test against every sample placed before it). Checked by brute
+// force over all pairs (a sweep along x), not with the sample grid the placement itself uses.
 void expectSamplesBelongToLinesAndKeepDtest(const StreamlineSet& set)
 {
     std::map<std::pair<float, float>, std::size_t> owner;
@@ -356,29 +358,43 @@ void expectSamplesBelongToLinesAndKeepDtest(const StreamlineSet& set)
         for (const Point3& p : set.lines[i]->points)
             owner.emplace(std::make_pair(p.x, p.y), i);
     }
+    struct Sample {
+        float x;
+        float y;
+        std::size_t line;
+    };
+    std::vector<Sample> samples;
     const SampleGrid& grid = *set.sampleGrid;
-    std::size_t samples = 0;
     for (int c = 0; c < grid.columns; ++c) {
         for (int r = 0; r < grid.rows; ++r) {
             for (const Point2& s : grid.cell(c, r)) {
-                ++samples;
                 const auto found = owner.find({s.x, s.y});
                 ASSERT_NE(found, owner.end()) << s.x << ", " << s.y;
-                const DistanceBound tooClose(static_cast<double>(set.dtest) - 0.001);
-                grid.anyCloser(s, tooClose, {}, [&](const Point2& q) {
-                    const auto other = owner.find({q.x, q.y});
-                    if (other == owner.end()) {
-                        ADD_FAILURE() << "sample of no line: " << q.x << ", " << q.y;
-                        return true;
-                    }
-                    EXPECT_EQ(other->second, found->second)
-                        << "(" << s.x << ", " << s.y << ") and (" << q.x << ", " << q.y << ")";
-                    return false;
-                });
+                samples.push_back({s.x, s.y, found->second});
             }
         }
     }
-    EXPECT_GT(samples, 1000u);
+    EXPECT_GT(samples.size(), 1000u);
+    std::sort(samples.begin(), samples.end(),
+              [](const Sample& a, const Sample& b) { return a.x < b.x; });
+    const double bound = static_cast<double>(set.dtest) - 0.001;
+    int closePairs = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        for (std::size_t j = i + 1; j < samples.size(); ++j) {
+            const double dx = static_cast<double>(samples[j].x) - static_cast<double>(samples[i].x);
+            if (dx >= bound)
+                break;
+            const double dy = static_cast<double>(samples[j].y) - static_cast<double>(samples[i].y);
+            if (std::sqrt(dx * dx + dy * dy) >= bound)
+                continue;
+            ++closePairs;
+            ASSERT_EQ(samples[i].line, samples[j].line)
+                << "(" << samples[i].x << ", " << samples[i].y << ") and (" << samples[j].x
+                << ", " << samples[j].y << ")";
+        }
+    }
+    // Points of one line lie closer than dtest along it: the sweep did meet close pairs.
+    EXPECT_GT(closePairs, 0);
 }
 
 struct FieldCase {

@@ -10,6 +10,7 @@
 #include <wx/image.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,136 @@ TEST_F(BatchRenderTest, FailuresExitNonZeroAndWriteNothing)
         EXPECT_NE(run.status, 0) << c.options;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.options << ": " << run.err;
         EXPECT_FALSE(std::filesystem::exists(c.file)) << c.options;
+    }
+}
+
+// What --out names decides how it is written: a link is written through, a pipe is never
+// replaced by a plain file, and a name outside ASCII works in any locale.
+TEST_F(BatchRenderTest, OutputNamesAreWrittenAsTheyAreMeant)
+{
+    std::filesystem::create_directory(dir.file("Donn\u00e9es"));
+    writeText(dir.file("real.png"), "old");
+    std::filesystem::create_symlink("real.png", dir.file("link.png"));
+    ASSERT_EQ(mkfifo(dir.file("pipe.png").c_str(), 0666), 0);
+    struct Case {
+        const char* name;
+        std::string locale;
+        std::string out;
+        std::string written;  // the file that holds the picture afterwards; empty: none
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"non-ASCII in a UTF-8 locale", "LC_ALL=C.UTF-8 ",
+         dir.file("Donn\u00e9es/gui_\u00e9 \u6d41.png"), dir.file("Donn\u00e9es/gui_\u00e9 \u6d41.png"), ""},
+        {"non-ASCII in the C locale", "LC_ALL=C ", dir.file("Donn\u00e9es/\u00e9.PNG"),
+         dir.file("Donn\u00e9es/\u00e9.PNG"), ""},
+        {"link written through", "", dir.file("link.png"), dir.file("real.png"), ""},
+        {"pipe refused", "", dir.file("pipe.png"), "", "no regular file"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch("render " + dir.file("ramp.gri") + " --size 64x32 --out '" +
+                                          c.out + "'",
+                                      c.locale);
+        if (c.written.empty()) {
+            EXPECT_EQ(run.status, 1) << c.name;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        const wxImage image(wxString::FromUTF8(c.written), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(image.IsOk()) << c.name;
+        EXPECT_EQ(image.GetWidth(), 64) << c.name;
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(dir.file("link.png").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat(dir.file("pipe.png").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Only the formats the README lists are written; anything else is refused before the dataset
+// is even read, naming the formats there are.
+TEST_F(BatchRenderTest, FormatsNotListedAreRefusedBeforeAnythingIsDrawn)
+{
+    for (const char* name : {"shot.gif", "shot.xpm", "shot.pcx", "shot", "shot.xyz"}) {
+        const BatchRun run = render("--out " + dir.file(name));
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_NE(run.err.find("names no image format this program writes (.bmp, .jpg, .jpeg, "
+                               ".png, .tif, .tiff)"),
+                  std::string::npos)
+            << name << ": " << run.err;
+        EXPECT_EQ(run.err.find("Loading grid file"), std::string::npos) << name;
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    }
+    for (const char* name : {"shot.jpeg", "shot.TIFF"}) {
+        const BatchRun run = render("--size 32x16 --out " + dir.file(name));
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_TRUE(wxImage(dir.file(name)).IsOk()) << name;
+    }
+}
+
+// An image that would take more memory than there is is refused with the figure before it is
+// drawn, instead of ending in an abort.
+TEST_F(BatchRenderTest, AnImageBeyondTheMemoryIsRefusedWithTheFigure)
+{
+    const BatchRun run = runBatch("render " + dir.file("ramp.gri") + " --size 16384x16384 --out " +
+                                      dir.file("huge.bmp"),
+                                  "ulimit -v 2500000; ");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("an image of 16384 x 16384 would need about 2832 MB of memory"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("huge.bmp")));
+}
+
+// Without --size a very tall domain gets the tallest image the OpenGL limit allows in its
+// shape; nothing blames a --size that was never given.
+TEST_F(BatchRenderTest, ATallDomainGetsAValidDefaultSize)
+{
+    writeDataset(dir.file("tall"),
+                 datasetContent(evenly(4, 0.0f, 0.01f / 3.0f), evenly(64, 0.0f, 1.0f / 63.0f),
+                                false, 0, [](int, int, int e) { return e == 1 ? 1.0f : 0.0f; }));
+    const BatchRun run = runBatch("render " + dir.file("tall.gri") + " --out " + dir.file("tall.png"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("--size"), std::string::npos) << run.err;
+    const wxImage image(dir.file("tall.png"));
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetHeight(), 16384);
+    EXPECT_EQ(image.GetWidth(), 164);
+}
+
+// The arrow and strip textures are found beside the program: an installed copy whose data
+// folder lacks them fails a render that needs them, and only such a render.
+TEST_F(BatchRenderTest, AMissingTextureFailsTheRenderThatNeedsIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path prefix = dir.file("prefix");
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/orvanel/src");
+    fs::create_directories(prefix / "share/orvanel/data/tf");
+    fs::copy(std::string(ORVANEL_BINARY_DIR) + "/orvanel-batch", prefix / "bin/orvanel-batch");
+    fs::copy(std::string(ORVANEL_SOURCE_DIR) + "/src/shader", prefix / "share/orvanel/src/shader");
+    const std::string program = (prefix / "bin/orvanel-batch").string();
+    struct Case {
+        const char* options;
+        const char* message;  // empty: the render succeeds
+    };
+    for (const Case& c : {Case{"", ""},
+                          Case{"--arrows", "the arrows' texture"},
+                          Case{"--seed 100,60", "the custom streamlines' texture"}}) {
+        const std::string out = dir.file("textured.png");
+        const BatchRun run = runBatch("render " + dir.file("ramp.gri") + " --size 64x32 " +
+                                          c.options + " --out " + out,
+                                      "", program);
+        if (*c.message == '\0') {
+            EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
+            fs::remove(out);
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << c.options;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.options << ": " << run.err;
+        EXPECT_NE(run.err.find("could not be read"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(out)) << c.options;
     }
 }
 

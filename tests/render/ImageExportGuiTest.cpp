@@ -18,8 +18,12 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,8 +209,9 @@ TEST_F(ImageExportGuiTest, FailuresAreReportedInOneLine)
     StreamCapture quiet(std::cout);
     EXPECT_FALSE(canvas->saveImage(image("shot.xyz")));
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_EQ(log.errors()[0],
-              "Can't save image to file '" + image("shot.xyz") + "': unknown extension.");
+    EXPECT_EQ(log.errors()[0], "save image: " + image("shot.xyz") +
+                                   ": '.xyz' names no image format this program writes (.bmp, "
+                                   ".jpg, .jpeg, .png, .tif, .tiff)");
     EXPECT_FALSE(std::filesystem::exists(image("shot.xyz")));
 
     log.clear();
@@ -216,6 +221,47 @@ TEST_F(ImageExportGuiTest, FailuresAreReportedInOneLine)
     EXPECT_EQ(log.errors()[0], "save image: " + missing +
                                    ": cannot create a temporary file beside it: No such file or "
                                    "directory");
+}
+
+// A name in any language is written as it is: a folder "Données" and a file "gui_é 流.png".
+TEST_F(ImageExportGuiTest, NamesOutsideASCIIAreWritten)
+{
+    const std::string folder = files.file("Donn\u00e9es");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/gui_\u00e9 \u6d41-64x32.png";
+    StreamCapture quiet(std::cout);
+    EXPECT_TRUE(canvas->saveImage(path));
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+    const wxImage written(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(written.IsOk());
+    EXPECT_EQ(written.GetWidth(), 64);
+    EXPECT_EQ(written.GetHeight(), 32);
+}
+
+// An export beyond the memory left is refused with the figure, and the window goes on.
+TEST_F(ImageExportGuiTest, AnExportBeyondTheMemoryIsRefusedWithTheFigure)
+{
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
+    rlimit tight = previous;
+    // Room for a gigabyte more than the process uses now.
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    tight.rlim_cur = pages * static_cast<uint64_t>(sysconf(_SC_PAGE_SIZE)) + (uint64_t(1) << 30);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    StreamCapture quiet(std::cout);
+    const bool saved = canvas->saveImage(image("huge-16384x16384.bmp"));
+    setrlimit(RLIMIT_AS, &previous);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("an image of 16384 x 16384 would need about 2832 MB of memory"),
+              std::string::npos)
+        << log.errors()[0];
+    EXPECT_FALSE(std::filesystem::exists(image("huge-16384x16384.bmp")));
+    log.clear();
+    paintNow(canvas);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
 }
 
 }  // namespace

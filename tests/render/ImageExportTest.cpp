@@ -2,6 +2,7 @@
 // overlays clipped, top row first in the file) and the save in every format through a file
 // renamed over the target.
 #include "../features/AnalyticField.h"
+#include "AsOrdinaryUser.h"
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Orv {
@@ -231,33 +233,58 @@ TEST_F(ImageExportTest, AFailedWriteLeavesNoFileAndTheOldFileAsItWas)
     EXPECT_NE(failure.find("No such file or directory"), std::string::npos) << failure;
     EXPECT_FALSE(std::filesystem::exists(missing));
 
-    // An unknown extension: the toolkit's own message, no file.
-    failure = "unchanged";
+    // An extension of no format the program writes: refused with the formats there are.
+    failure.clear();
     EXPECT_FALSE(saveImageFile(rgb, 4, 4, files.file("shot.xyz"), failure));
-    EXPECT_TRUE(failure.empty());
-    ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_NE(log.errors()[0].find("unknown extension"), std::string::npos) << log.errors()[0];
+    EXPECT_EQ(failure,
+              "'.xyz' names no image format this program writes (.bmp, .jpg, .jpeg, .png, .tif, "
+              ".tiff)");
+    EXPECT_TRUE(log.errors().empty());
     EXPECT_FALSE(std::filesystem::exists(files.file("shot.xyz")));
 
-    // A read-only folder: the old file stays, no temporary file is left beside it.
+    // A read-only folder and a read-only file: the old files stay, no temporary file is left
+    // beside them. Root writes anyway: the saves run as an ordinary user.
+    ASSERT_EQ(chmod(files.path().c_str(), 0777), 0);
     const std::string folder = files.file("locked");
     std::filesystem::create_directory(folder);
     Testing::writeText(folder + "/old.png", "old");
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
-    const bool writable = access(folder.c_str(), W_OK) == 0;  // root writes anyway
-    if (!writable) {
-        EXPECT_FALSE(saveImageFile(rgb, 4, 4, folder + "/old.png", failure));
-        EXPECT_FALSE(failure.empty());
+    Testing::writeText(files.file("readonly.png"), "old");
+    ASSERT_EQ(chmod(files.file("readonly.png").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{folder + "/old.png", "cannot create a temporary file beside it: "
+                                                    "Permission denied"},
+                          Case{files.file("readonly.png"),
+                               "cannot replace the file: Permission denied"}}) {
+        std::string reason;
+        EXPECT_FALSE(Testing::asOrdinaryUser(
+            [&](std::string& why) { return saveImageFile(rgb, 4, 4, c.path, why); }, reason))
+            << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+        const std::vector<uint8_t> old = Testing::readBytes(c.path);
+        EXPECT_EQ(std::string(old.begin(), old.end()), "old") << c.path;
     }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    if (!writable) {
-        const std::vector<uint8_t> old = Testing::readBytes(folder + "/old.png");
-        EXPECT_EQ(std::string(old.begin(), old.end()), "old");
-    }
+    chmod(folder.c_str(), 0755);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// An OpenGL error while the picture is drawn fails it with a readable reason instead of
+// writing whatever the target held.
+TEST_F(ImageExportTest, AnOpenGLErrorDuringTheDrawingFailsThePicture)
+{
+    std::vector<uint8_t> rgb;
+    std::string failure;
+    glEnable(0x7fff);  // no such capability: GL_INVALID_ENUM, as a failing draw call leaves it
+    EXPECT_FALSE(renderSceneImage(scene, view, 32, 16, rgb, failure));
+    EXPECT_EQ(failure, "OpenGL error while drawing the image: invalid enumerant");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // The next picture is drawn as usual.
+    EXPECT_TRUE(renderSceneImage(scene, view, 32, 16, rgb, failure)) << failure;
 }
 
 TEST_F(ImageExportTest, AnExistingFileIsOverwritten)

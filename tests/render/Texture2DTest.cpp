@@ -100,15 +100,17 @@ TEST_F(Texture2DTest, LoadsPngWithAndWithoutAlphaTopRowFirst)
     EXPECT_EQ(bytes[17], 92);
 }
 
-TEST_F(Texture2DTest, MissingFileLeavesAnEmptyTextureAndStillSucceeds)
+// A missing texture is a failure the caller reports in its own words (once): the load says
+// so and logs nothing itself; the texture stays empty.
+TEST_F(Texture2DTest, MissingFileLeavesAnEmptyTextureAndFails)
 {
     LogCapture log;
     Texture2D texture;
-    EXPECT_TRUE(loadTexture2D(texture, "no/such/file.png"));
+    EXPECT_FALSE(loadTexture2D(texture, "no/such/file.png"));
     EXPECT_EQ(texture.width, 0);
     EXPECT_EQ(texture.height, 0);
     EXPECT_FALSE(texture.bound);
-    EXPECT_FALSE(log.errors().empty());  // the image loader's own message
+    EXPECT_TRUE(log.errors().empty());
     EXPECT_TRUE(readTexture2D(texture).empty());
 }
 

@@ -18,12 +18,17 @@ struct BatchRun {
     int status = -1; // the exit status, -1 when the program did not exit normally
 };
 
-inline BatchRun runBatch(const std::string& arguments)
+// `shellPrefix` runs before the program in the same shell line (an environment setting such as
+// "LC_ALL=C.UTF-8 ", or "ulimit -v N; "); `program` replaces the built tool (a copy elsewhere).
+inline BatchRun runBatch(const std::string& arguments, const std::string& shellPrefix = "",
+                         const std::string& program = "")
 {
     TempDir dir;
     const std::string errPath = dir.file("stderr");
     const std::string command =
-        std::string(ORVANEL_BINARY_DIR) + "/orvanel-batch " + arguments + " 2>" + errPath;
+        shellPrefix +
+        (program.empty() ? std::string(ORVANEL_BINARY_DIR) + "/orvanel-batch" : program) + " " +
+        arguments + " 2>" + errPath;
     BatchRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

@@ -1,5 +1,7 @@
 // Entry point of the GUI test binary: a wx application without its own main loop, inside
 // which GoogleTest runs. Tests create windows and pump events themselves.
+#include "app/GuardedApp.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -11,7 +13,8 @@
 
 namespace {
 
-class GuiTestApp : public wxApp {
+// The program's own application base, so handlers are guarded here as in the program.
+class GuiTestApp : public Orv::GuardedApp {
 public:
     bool OnInit() override
     {

@@ -75,6 +75,13 @@ TEST(TFFileTest, AcceptedVariations)
         {"empty lines skipped", "\n0 150 0 0 0 0\n\n350 0 1 1 1 1\n\n", {0, 350}},
         {"fractional x truncated", "0 150 0 0 0 0\n12.7 20 1 0 0 1\n350 0 1 1 1 1\n", {0, 12, 350}},
         {"out of order sorted", "350 0 1 1 1 1\n100 50 1 0 0 1\n0 150 0 0 0 0\n", {0, 100, 350}},
+        // The table is defined for a last point beyond 350, and files written elsewhere hold
+        // such points: they are read as they are.
+        {"last point beyond 350", "0 150 0 0 0 0\n380 0 1 1 1 1\n", {0, 380}},
+        {"points on both sides of 350", "0 150 0 0 0 0\n350 0 1 0 0 1\n400 0 1 1 1 1\n",
+         {0, 350, 400}},
+        {"two points on one x", "0 150 0 0 0 0\n175 75 1 0 0 .5\n175 75 0 1 0 .5\n350 0 1 1 1 1\n",
+         {0, 175, 175, 350}},
     };
     for (const Case& c : cases) {
         std::vector<TFPoint> points;
@@ -102,7 +109,7 @@ TEST(TFFileTest, RefusedFilesNameTheLineAndLeaveThePointsAlone)
 {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* reason;
     };
     const Case cases[] = {
@@ -113,8 +120,11 @@ TEST(TFFileTest, RefusedFilesNameTheLineAndLeaveThePointsAlone)
          "line 1: a '0.5x' is not a number"},
         {"two adjacent spaces", "0  150 0 0 0 0\n350 0 1 1 1 1\n", "line 1: y '' is not a number"},
         {"comma decimal", "0 150 0 0 0 0\n350 0 1 0,5 1 1\n", "line 2: g '0,5' is not a number"},
-        {"x beyond the area", "0 150 0 0 0 0\n400 0 1 1 1 1\n",
-         "line 2: x 400 lies outside 0 to 350"},
+        {"x left of the area", "0 150 0 0 0 0\n-5 0 1 1 1 1\n350 0 1 1 1 1\n",
+         "line 2: x -5 lies left of 0"},
+        {"line beyond the line limit",
+         ("0 150 0 0 0 0\n350 0 1 1 1 1 " + std::string(5000, '7') + "\n").c_str(),
+         "line 2: longer than 4096 characters: this is no transfer-function file"},
         {"one point", "0 150 0 0 0 0\n",
          "a transfer function needs at least two points, the file holds 1"},
         {"empty file", "", "a transfer function needs at least two points, the file holds 0"},
@@ -132,6 +142,48 @@ TEST(TFFileTest, RefusedFilesNameTheLineAndLeaveThePointsAlone)
         ASSERT_EQ(points.size(), 1u) << c.name;
         EXPECT_EQ(points[0].y, 1) << c.name;
     }
+}
+
+// A FIFO, a device, a folder or a huge file is refused at once, without waiting for a writer or
+// reading gigabytes; a list of more points than the table has entries is refused by count.
+TEST(TFFileTest, OnlySmallRegularFilesAreRead)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe.tf").c_str(), 0600), 0);
+    std::string points = "0 150 0 0 0 0\n";
+    for (int k = 0; k < 4095; ++k)
+        points += "175 75 1 0 0 1\n";
+    points += "350 0 1 1 1 1\n";
+    writeText(dir.file("many.tf"), points);
+    writeText(dir.file("huge.tf"), std::string(1024 * 1024 + 1, '\n'));
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo", dir.file("pipe.tf"), "not a regular file (a device, a pipe or a socket)"},
+        {"endless device", "/dev/zero", "not a regular file (a device, a pipe or a socket)"},
+        {"folder", dir.path(), "a folder, not a transfer-function file"},
+        {"beyond the size limit", dir.file("huge.tf"),
+         "the file has 1048577 bytes, a transfer-function file has at most 1048576"},
+        {"more points than table entries", dir.file("many.tf"),
+         "more than 4096 points: the colour table has 4096 entries and cannot show more"},
+    };
+    for (const Case& c : cases) {
+        std::vector<TFPoint> read = {TFPoint{0, 1, 2, 3, 4, 5}};
+        std::string reason;
+        EXPECT_FALSE(readTransferFunctionFile(c.path, read, reason)) << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
+        EXPECT_EQ(read.size(), 1u) << c.name;
+    }
+    // Exactly 4096 points are still read.
+    points.erase(0, points.find('\n') + 1);
+    writeText(dir.file("full.tf"), "0 150 0 0 0 0\n" + points.substr(points.find('\n') + 1));
+    std::vector<TFPoint> read;
+    std::string reason;
+    EXPECT_TRUE(readTransferFunctionFile(dir.file("full.tf"), read, reason)) << reason;
+    EXPECT_EQ(read.size(), 4096u);
 }
 
 TEST(TFFileTest, SaveReplacesTheFileWholeAndLoadsBack)

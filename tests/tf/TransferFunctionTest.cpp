@@ -142,6 +142,53 @@ TEST_F(TransferFunctionTest, AnyPointListGivesAFullyDefinedTable)
     EXPECT_EQ(tf.colorTable[4095].a, 0.0f);
 }
 
+// Unusual but valid lists: the table ends on the last point's clamped colour and passes
+// through every point's clamped colour (within the walk's rounding), whatever lies between.
+TEST_F(TransferFunctionTest, UnusualListsGiveTheTableTheirClampedPointsDefine)
+{
+    struct Case {
+        const char* name;
+        std::vector<TFPoint> points;
+        // Entries and the colour they hold.
+        std::vector<std::pair<int, TFColor>> expected;
+    };
+    const float huge = 3.4e38f;
+    const Case cases[] = {
+        {"two points on one x, a step in colour",
+         {point(0, 0, 0, 0, 0), point(175, 1, 0, 0, 0.5f), point(175, 0, 1, 0, 0.5f),
+          point(350, 1, 1, 1, 1)},
+         {{2047, {1, 0, 0, 0.5f}},
+          {2048, {1.0f / 2048, 1, 1.0f / 2048, 0.5f + 0.5f / 2048}},
+          {3071, {0.5f, 1, 0.5f, 0.75f}},
+          {4095, {1, 1, 1, 1}}}},
+        {"huge component", {point(0, huge, 0, 0, 0), point(350, 1, 1, 1, 1)},
+         {{0, {1, 0, 0, 0}}, {2047, {1, 0.5f, 0.5f, 0.5f}}, {4095, {1, 1, 1, 1}}}},
+        {"huge negative component", {point(0, 0, -huge, 0, 1), point(350, 1, 1, 1, 1)},
+         {{0, {0, 0, 0, 1}}, {4095, {1, 1, 1, 1}}}},
+        {"three points on the last x", {point(0, 0, 0, 0, 1), point(350, 1, 0, 0, 1),
+                                        point(350, 0, 1, 0, 1), point(350, 0, 0, 1, 1)},
+         {{4094, {4094.0f / 4095, 0, 0, 1}}, {4095, {0, 0, 1, 1}}}},
+        {"last two points on one x left of the end",
+         {point(0, 0, 0, 0, 1), point(200, 1, 0, 0, 1), point(200, 0, 0, 1, 1)},
+         {{tableIndex(200), {1, 0, 0, 1}}, {tableIndex(200) + 1, {0, 0, 1, 1}}, {4095, {0, 0, 1, 1}}}},
+        // The table is defined up to its end: it stops part way along the last segment.
+        {"last point beyond 350", {point(0, 0, 0, 0, 0), point(700, 1, 1, 1, 1)},
+         {{4095, {0.5f, 0.5f, 0.5f, 0.5f}}}},
+    };
+    for (const Case& c : cases) {
+        TransferFunction tf;
+        tf.points = c.points;
+        tf.rebuildColorTable();
+        for (const auto& [entry, colour] : c.expected) {
+            const TFColor& got = tf.colorTable[static_cast<size_t>(entry)];
+            EXPECT_NEAR(got.r, colour.r, 2e-4f) << c.name << ", entry " << entry;
+            EXPECT_NEAR(got.g, colour.g, 2e-4f) << c.name << ", entry " << entry;
+            EXPECT_NEAR(got.b, colour.b, 2e-4f) << c.name << ", entry " << entry;
+            EXPECT_NEAR(got.a, colour.a, 2e-4f) << c.name << ", entry " << entry;
+        }
+    }
+}
+
 TEST_F(TransferFunctionTest, UploadFillsTheTextureWithTheTable)
 {
     TransferFunction tf;

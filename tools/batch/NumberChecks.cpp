@@ -1,18 +1,23 @@
 #include "NumberChecks.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace Orv::Batch {
 
 namespace {
 
-// The whole text as a finite number; false for NaN, infinities and trailing characters.
+// The whole text as a finite number; false for NaN, infinities, white space and trailing
+// characters (a bound far beyond float, 1e300, is a number and fails the range instead).
 bool finiteNumber(const std::string& text, double& value)
 {
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && std::isfinite(value);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const std::from_chars_result result =
+        std::from_chars(begin, end, value, std::chars_format::general);
+    return begin != end && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "StreamlineSettings.h"
 
 #include "base/Folders.h"
+#include "base/ReplaceFile.h"
 #include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
@@ -34,6 +35,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,17 @@ TransferFunction& shownTransferFunction(FlowData& data, int channel)
     if (channel == 0)
         return data.velocity->transferFunction;
     return data.channels[static_cast<size_t>(channel - 1)]->transferFunction;
+}
+
+// The size an image gets without --size.
+std::pair<int, int> defaultImageSize(float aspect, int maxSize)
+{
+    const float height = 1024.0f / aspect;
+    if (!(height <= static_cast<float>(maxSize)))
+        return {std::clamp(static_cast<int>(std::lround(static_cast<float>(maxSize) * aspect)), 1,
+                           1024),
+                maxSize};
+    return {1024, std::max(1, static_cast<int>(std::lround(height)))};
 }
 
 int fail(const std::string& text)
@@ -212,9 +225,11 @@ int runRender(const RenderOptions& options)
     // The toolkit's image handlers write the file and read the arrow and strip textures.
     wxInitializer toolkit;
     wxInitAllImageHandlers();
-    if (!hasImageHandler(options.out))
-        return fail("cannot write '" + options.out +
-                    "': the extension names no image format (bmp, jpg, png, tif)");
+    // The output is looked at before the dataset is read and the picture drawn: a refused
+    // format or target costs nothing.
+    std::string outputReason;
+    if (!checkImageFormat(options.out, outputReason) || !checkReplaceable(options.out, outputReason))
+        return fail("cannot write '" + options.out + "': " + outputReason);
     if (!startHeadlessGL())
         return 1;
 
@@ -240,13 +255,15 @@ int runRender(const RenderOptions& options)
                         std::to_string(channel) + ": the dataset has " +
                         std::to_string(data->numChannels) + " scalar channels (0 is the velocity)");
     const float aspect = data->grid->extentX / data->grid->extentY;
-    if (options.size.empty()) {
-        width = 1024;
-        height = std::max(1, static_cast<int>(std::lround(1024.0f / aspect)));
-    }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (width > maxSize || height > maxSize)
+    if (options.size.empty()) {
+        // 1024 wide and the domain's shape; a domain so tall that this would pass the OpenGL
+        // limit is made as tall as the limit allows instead.
+        const auto [defaultWidth, defaultHeight] = defaultImageSize(aspect, maxSize);
+        width = defaultWidth;
+        height = defaultHeight;
+    } else if (width > maxSize || height > maxSize)
         return fail("--size " + std::to_string(width) + "x" + std::to_string(height) +
                     " is beyond the OpenGL limit of " + std::to_string(maxSize));
 
@@ -297,8 +314,12 @@ int runRender(const RenderOptions& options)
         scene.streamlines = &streamlines;
     }
     CustomStreamlines custom(&streamlines);
+    if (!view.customLines.empty() && !custom.textureLoaded)
+        return fail("the custom streamlines' texture '" +
+                    resourcePath(customStreamlineTextureFile) + "' could not be read");
     std::vector<std::unique_ptr<CustomStreamline>> seeded;
     std::vector<const CustomStreamline*> seededLines;
+    std::size_t seededPoints = 0;
     for (const ViewCustomLine& line : view.customLines) {
         custom.color = floatColour(line.colour);
         custom.opacity = static_cast<float>(line.opacity);
@@ -307,6 +328,9 @@ int runRender(const RenderOptions& options)
                           0.0f};
         seeded.emplace_back(custom.makeLine(seed));
         seededLines.push_back(seeded.back().get());
+        seededPoints += seeded.back()->points.size();
+        if (!withinCustomLineBudget(seededPoints))
+            return 1;
     }
     custom.active = !seededLines.empty();
     scene.customStreamlines = &custom;
@@ -315,6 +339,8 @@ int runRender(const RenderOptions& options)
     ArrowPlot arrows(resourcePath(arrowTextureFile));
     if (view.arrows.enabled) {
         arrows.initialize();
+        if (!arrows.textureLoaded)
+            return fail("the arrows' texture '" + arrows.texturePath + "' could not be read");
         arrows.velocityMin = data->velocity->minMagnitude;
         arrows.velocityMax = data->velocity->maxMagnitude;
         arrows.aspectRatio = aspect;
@@ -332,18 +358,23 @@ int runRender(const RenderOptions& options)
     camera.zoom = static_cast<float>(view.camera.zoom);
     camera.panX = static_cast<float>(view.camera.panX);
     camera.panY = static_cast<float>(view.camera.panY);
-    std::vector<uint8_t> rgb;
+    // As the window's export does, but the effects' errors are looked at between the drawing
+    // and the save, so a picture they spoiled is never written.
     std::string failure;
-    if (!renderSceneImage(scene, camera, width, height, rgb, failure))
+    if (!checkExportMemory(width, height, failure))
         return fail(failure);
-    if (EffectManager::checkError("render: ", EffectManager::getContext()))
-        return fail("the scene's effects reported an error (above)");
-    const GLenum glError = glGetError();
-    if (glError != GL_NO_ERROR)
-        return fail(std::string("OpenGL error: ") +
-                    reinterpret_cast<const char*>(gluErrorString(glError)));
-    if (!saveImageFile(rgb, width, height, options.out, failure))
-        return fail("cannot write '" + options.out + "': " + failure);
+    try {
+        std::vector<uint8_t> rgb;
+        if (!renderSceneImage(scene, camera, width, height, rgb, failure))
+            return fail(failure);
+        if (EffectManager::checkError("render: ", EffectManager::getContext()))
+            return fail("the scene's effects reported an error (above)");
+        if (!saveImageFile(rgb, width, height, options.out, failure))
+            return fail("cannot write '" + options.out + "': " + failure);
+    } catch (const std::bad_alloc&) {
+        return fail("there was not enough memory for an image of " + std::to_string(width) +
+                    " x " + std::to_string(height));
+    }
     std::cerr << "rendered " << width << " x " << height << " to " << options.out << std::endl;
     return 0;
 }
@@ -370,7 +401,7 @@ const CommandRegistration registration([](CLI::App& app) {
                         "proportions (default: 1024 wide, the height of the domain's shape)");
     command->add_option("--channel", options->channel,
                         "Channel shown: 0 the velocity magnitude (default), K scalar channel K")
-        ->check(CLI::NonNegativeNumber);
+        ->check(finiteAtLeast(0.0, "0"));
     command->add_option("--nodata-colour", options->noDataColour,
                         "R,G,B (0 to 255 each): the colour of the picture where the channel "
                         "shown has no data (default 64,64,64, dark grey)");

@@ -4,6 +4,7 @@
 
 #include "features/StreamlineSet.h"
 
+#include <charconv>
 #include <cmath>
 #include <iostream>
 
@@ -11,27 +12,31 @@ namespace Orv::Batch {
 
 namespace {
 
+// A whole decimal number (an optional sign, digits, a fraction, an exponent) and nothing
+// else: no white space, no hexadecimal, no infinity or NaN.
+bool parseCoordinate(const std::string& text, float& value)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const std::from_chars_result result =
+        std::from_chars(begin, end, value, std::chars_format::general);
+    return begin != end && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
 // "X,Y" with two finite numbers and nothing else; false otherwise.
 bool parseSeed(const std::string& text, Point3& seed)
 {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos)
         return false;
-    try {
-        std::size_t usedX = 0;
-        std::size_t usedY = 0;
-        const std::string xText = text.substr(0, comma);
-        const std::string yText = text.substr(comma + 1);
-        const float x = std::stof(xText, &usedX);
-        const float y = std::stof(yText, &usedY);
-        if (usedX != xText.size() || usedY != yText.size() || !std::isfinite(x) ||
-            !std::isfinite(y))
-            return false;
-        seed = Point3{x, y, 0.0f};
-        return true;
-    } catch (const std::exception&) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!parseCoordinate(text.substr(0, comma), x) || !parseCoordinate(text.substr(comma + 1), y))
         return false;
-    }
+    seed = Point3{x, y, 0.0f};
+    return true;
 }
 
 }  // namespace
@@ -58,7 +63,10 @@ void StreamlineSettings::addOptions(CLI::App& command)
     command
         .add_option("--seed", seeds,
                     "X,Y in raster units: one more line traced freely from there, as a click "
-                    "in seeding mode traces it (repeatable)")
+                    "in seeding mode traces it (repeatable). The custom lines may hold " +
+                        std::to_string(maxCustomLinePoints) +
+                        " points in all (a line takes up to 4096 / step of them); more fail "
+                        "the command")
         ->allow_extra_args(false);
 }
 
@@ -72,6 +80,15 @@ void StreamlineSettings::applyTo(StreamlineSet& set) const
         set.dtestFactor = *dtestFactor;
         set.dtest = set.dtestFactor * set.dsep;
     }
+}
+
+bool withinCustomLineBudget(std::size_t totalPoints)
+{
+    if (totalPoints <= maxCustomLinePoints)
+        return true;
+    std::cerr << "orvanel-batch: the custom lines hold more than " << maxCustomLinePoints
+              << " points in all: give fewer --seed or a larger --step" << std::endl;
+    return false;
 }
 
 bool StreamlineSettings::parseSeeds(std::vector<Point3>& points) const

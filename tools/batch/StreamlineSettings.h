@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@ class StreamlineSet;
 }
 
 namespace Orv::Batch {
+
+// The points the custom lines of one command may hold together: each point costs about 90
+// bytes once drawn (a line of step 0.1 has up to 41 000 points), so 4 million points stay
+// below half a gigabyte whatever the seeds.
+constexpr std::size_t maxCustomLinePoints = 4'000'000;
+
+// Whether custom lines of totalPoints points stay within maxCustomLinePoints; otherwise
+// false and a message on standard error.
+bool withinCustomLineBudget(std::size_t totalPoints);
 
 struct StreamlineSettings {
     float stepSize = 1.0f;

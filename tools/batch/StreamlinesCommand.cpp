@@ -107,8 +107,12 @@ int runStreamlines(const StreamlinesOptions& options)
 
     // With the step size and method of the placement, as the window's custom lines take them.
     nlohmann::json customLines = nlohmann::json::array();
+    std::size_t customPoints = 0;
     for (const Point3& seed : seeds) {
         const CustomStreamline line(set, seed);
+        customPoints += line.points.size();
+        if (!withinCustomLineBudget(customPoints))
+            return 1;
         customLines.push_back(pointsJson(line.points));
     }
     if (!seeds.empty())

@@ -35,7 +35,8 @@ bool startHeadlessGL()
 int main(int argc, char** argv)
 {
     CLI::App app{"orvanel-batch: Orvanel's dataset loading and flow features without a window.\n"
-                 "Loads datasets with the same code as the program, in a headless OpenGL context."};
+                 "Loads datasets with the same code as the program, in a headless OpenGL context.\n"
+                 "Exit status: 0 on success, 1 when anything fails (a mistaken option included)."};
     app.require_subcommand(1);
     for (auto& addCommand : Orv::Batch::registeredCommands())
         addCommand(app);
@@ -45,8 +46,22 @@ int main(int argc, char** argv)
     if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty()) {
         std::cerr << "orvanel-batch: unknown subcommand '" << argv[1] << "'\n"
                   << "Run with --help for the subcommands." << std::endl;
-        return 106;
+        return 1;
     }
-    CLI11_PARSE(app, argc, argv);
+    // No exception leaves the program: a command's failure, an option CLI11 refuses (its own
+    // codes are folded into 1), memory that runs short or a file system that throws all end
+    // in one line and status 1.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? 0 : 1;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orvanel-batch: out of memory" << std::endl;
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "orvanel-batch: " << error.what() << std::endl;
+        return 1;
+    }
     return 0;
 }
