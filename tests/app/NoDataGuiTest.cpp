@@ -158,7 +158,7 @@ TEST_F(NoDataGuiTest, NetCDFFillValuesShowInTheNoDataColourThroughFileLoad)
     for (int j = 0; j < NoDataFixture::dimY; ++j)
         for (int i = 0; i < NoDataFixture::dimX; ++i) {
             const bool hole = NoDataFixture::inHole(i, j);
-            u.push_back(hole ? fill : 1.0);
+            u.push_back(hole ? fill : 1.0 + 0.125 * i);  // the speed grows to the right
             v.push_back(hole ? fill : 0.25);
         }
     file.add("u", {"lat", "lon"}, u, {number("_FillValue", {fill})});
@@ -181,6 +181,7 @@ TEST_F(NoDataGuiTest, NetCDFFillValuesShowInTheNoDataColourThroughFileLoad)
         for (float component : c)
             EXPECT_NEAR(component, grey, 0.003f) << wx << ", " << wy;
     }
+    // The default grey ramp over the speed: near white at the right edge.
     EXPECT_GT(colourAt(1.9f, 0.0f)[0], 0.9f);
 }
 
