@@ -23,19 +23,20 @@ struct Example {
     int r;
     int g;
     int b;
+    int tolerance;  // per component
     int atLeast;
 };
 
 class ViewExamplesTest : public ::testing::TestWithParam<Example> {};
 
-int pixelsNear(const wxImage& image, int r, int g, int b)
+int pixelsNear(const wxImage& image, int r, int g, int b, int tolerance)
 {
     int count = 0;
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x)
-            count += std::abs(image.GetRed(x, y) - r) <= 6 &&
-                             std::abs(image.GetGreen(x, y) - g) <= 6 &&
-                             std::abs(image.GetBlue(x, y) - b) <= 6
+            count += std::abs(image.GetRed(x, y) - r) <= tolerance &&
+                             std::abs(image.GetGreen(x, y) - g) <= tolerance &&
+                             std::abs(image.GetBlue(x, y) - b) <= tolerance
                          ? 1
                          : 0;
     return count;
@@ -61,14 +62,15 @@ TEST_P(ViewExamplesTest, OpensAndRendersWithTheBatchTool)
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetWidth(), 600);
     EXPECT_EQ(image.GetHeight(), 400);
-    EXPECT_GE(pixelsNear(image, GetParam().r, GetParam().g, GetParam().b), GetParam().atLeast);
+    EXPECT_GE(pixelsNear(image, GetParam().r, GetParam().g, GetParam().b, GetParam().tolerance), GetParam().atLeast);
 }
 
 const Example examples[] = {
-    // White tapered streamlines over the wind speed.
-    {"WindViridisStreamlines", "wind-viridis-streamlines.orv", 255, 255, 255, 500},
+    // White tapered streamlines at opacity 0.9 over the wind speed: light grey where they
+    // cover the dark end of viridis, which has no colour with all three components that light.
+    {"WindViridisStreamlines", "wind-viridis-streamlines.orv", 240, 240, 240, 25, 500},
     // The land (no data) in the view's brown, around the currents' arrows.
-    {"OceanCurrentsArrows", "ocean-currents-arrows.orv", 140, 120, 92, 5000},
+    {"OceanCurrentsArrows", "ocean-currents-arrows.orv", 140, 120, 92, 6, 5000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ViewExamplesTest, ::testing::ValuesIn(examples),
