@@ -43,9 +43,9 @@ protected:
     std::string path = dir.file("field.nc");
 
     // Writes the file and reads it; the field, or a failure with the reason in `error`.
-    bool load(const NcFile& spec, NetCDFField& field, const NetCDFSelection& selection = {})
+    bool load(const NcFile& layout, NetCDFField& field, const NetCDFSelection& selection = {})
     {
-        EXPECT_TRUE(writeNetCDF(path, spec));
+        EXPECT_TRUE(writeNetCDF(path, layout));
         NetCDFReader reader;
         return reader.open(path, selection, error) && reader.read(field, error);
     }
@@ -83,10 +83,10 @@ TEST_F(NetCDFReaderTest, DescendingLatitudeIsReversedWithItsRows)
 
 TEST_F(NetCDFReaderTest, DescendingLongitudeIsReversedWithItsColumns)
 {
-    NcFile spec = smallField();
-    spec.variables[0].values = {30.0, 20.0, 10.0, 0.0};
+    NcFile layout = smallField();
+    layout.variables[0].values = {30.0, 20.0, 10.0, 0.0};
     NetCDFField field;
-    ASSERT_TRUE(load(spec, field)) << error;
+    ASSERT_TRUE(load(layout, field)) << error;
     EXPECT_EQ(field.x, (std::vector<float>{0.0f, 10.0f, 20.0f, 30.0f}));
     EXPECT_EQ(field.u[0], 3.0f);
     EXPECT_EQ(field.u[3], 0.0f);
@@ -101,26 +101,26 @@ TEST_F(NetCDFReaderTest, UnevenAxisIsKeptAsItIs)
 
 TEST_F(NetCDFReaderTest, AxesWithoutCoordinateVariablesAreIndices)
 {
-    NcFile spec = smallField();
-    spec.variables.erase(spec.variables.begin(), spec.variables.begin() + 2);
+    NcFile layout = smallField();
+    layout.variables.erase(layout.variables.begin(), layout.variables.begin() + 2);
     NetCDFField field;
-    ASSERT_TRUE(load(spec, field)) << error;
+    ASSERT_TRUE(load(layout, field)) << error;
     EXPECT_EQ(field.x, (std::vector<float>{0.0f, 1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(field.y, (std::vector<float>{0.0f, 1.0f, 2.0f}));
 }
 
 TEST_F(NetCDFReaderTest, ChannelsAreTheOtherVariablesOnTheGridWithNamesAndUnits)
 {
-    NcFile spec = smallField();
-    spec.dims.emplace_back("nv", 2);
-    spec.variables[1].attributes.push_back(text("bounds", "lat_bnds"));
-    spec.add("lat_bnds", {"lat", "nv"}, {}, {});
-    spec.add("temp", {"lat", "lon"}, std::vector<double>(12, 280.0),
+    NcFile layout = smallField();
+    layout.dims.emplace_back("nv", 2);
+    layout.variables[1].attributes.push_back(text("bounds", "lat_bnds"));
+    layout.add("lat_bnds", {"lat", "nv"}, {}, {});
+    layout.add("temp", {"lat", "lon"}, std::vector<double>(12, 280.0),
              {text("long_name", "air temperature"), text("units", "K")});
-    spec.add("zonal_mean", {"lat"}, {1.0, 2.0, 3.0});
-    spec.add("mask", {"lat", "lon"}, std::vector<double>(12, 1.0), {}, NC_BYTE);
+    layout.add("zonal_mean", {"lat"}, {1.0, 2.0, 3.0});
+    layout.add("mask", {"lat", "lon"}, std::vector<double>(12, 1.0), {}, NC_BYTE);
     NetCDFField field;
-    ASSERT_TRUE(load(spec, field)) << error;
+    ASSERT_TRUE(load(layout, field)) << error;
     ASSERT_EQ(field.channels.size(), 2u);
     EXPECT_EQ(field.channels[0].name, "temp");
     EXPECT_EQ(field.channels[0].longName, "air temperature");
@@ -145,13 +145,13 @@ class NetCDFValueRuleTest : public NetCDFReaderTest,
 TEST_P(NetCDFValueRuleTest, ChannelValues)
 {
     const ValueRuleCase& rule = GetParam();
-    NcFile spec = smallField({0.0, 1.0});
-    spec.variables[2].values.resize(8);
-    spec.variables[3].values.resize(8);
-    spec.dims[0].second = 2;
-    spec.add("c", {"lat", "lon"}, rule.stored, rule.attributes, rule.type);
+    NcFile layout = smallField({0.0, 1.0});
+    layout.variables[2].values.resize(8);
+    layout.variables[3].values.resize(8);
+    layout.dims[0].second = 2;
+    layout.add("c", {"lat", "lon"}, rule.stored, rule.attributes, rule.type);
     NetCDFField field;
-    ASSERT_TRUE(load(spec, field)) << error;
+    ASSERT_TRUE(load(layout, field)) << error;
     ASSERT_EQ(field.channels.size(), 1u);
     const std::vector<float>& values = field.channels[0].values;
     ASSERT_EQ(values.size(), rule.expected.size());
@@ -358,10 +358,10 @@ class NetCDFRefusalTest : public NetCDFReaderTest,
 
 TEST_P(NetCDFRefusalTest, RefusedWithTheReason)
 {
-    NcFile spec = smallField();
-    GetParam().change(spec);
+    NcFile layout = smallField();
+    GetParam().change(layout);
     NetCDFField field;
-    EXPECT_FALSE(load(spec, field, GetParam().selection));
+    EXPECT_FALSE(load(layout, field, GetParam().selection));
     for (const std::string& part : GetParam().reasonHolds)
         EXPECT_NE(error.find(part), std::string::npos) << "reason: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;

@@ -57,17 +57,17 @@ inline NcAttribute number(const std::string& name, std::vector<double> values, i
 }
 
 // Writes the file; a failing library call fails the test (non-fatal) and returns false.
-inline bool writeNetCDF(const std::string& path, const NcFile& spec)
+inline bool writeNetCDF(const std::string& path, const NcFile& layout)
 {
     int ncid = -1;
     auto ok = [&](int status, const std::string& what) {
         EXPECT_EQ(status, NC_NOERR) << what << ": " << nc_strerror(status);
         return status == NC_NOERR;
     };
-    if (!ok(nc_create(path.c_str(), NC_CLOBBER | spec.format, &ncid), "create " + path))
+    if (!ok(nc_create(path.c_str(), NC_CLOBBER | layout.format, &ncid), "create " + path))
         return false;
     std::vector<std::pair<std::string, int>> dimIds;
-    for (const auto& [name, length] : spec.dims) {
+    for (const auto& [name, length] : layout.dims) {
         int id = -1;
         if (!ok(nc_def_dim(ncid, name.c_str(), length == 0 ? NC_UNLIMITED : length, &id),
                 "dim " + name))
@@ -75,7 +75,7 @@ inline bool writeNetCDF(const std::string& path, const NcFile& spec)
         dimIds.emplace_back(name, id);
     }
     std::vector<int> varIds;
-    for (const NcVariable& variable : spec.variables) {
+    for (const NcVariable& variable : layout.variables) {
         std::vector<int> dims;
         for (const std::string& dimName : variable.dims) {
             for (const auto& [name, id] : dimIds) {
@@ -88,7 +88,7 @@ inline bool writeNetCDF(const std::string& path, const NcFile& spec)
                            static_cast<int>(dims.size()), dims.data(), &id),
                 "var " + variable.name))
             return false;
-        if (spec.compress && !dims.empty())
+        if (layout.compress && !dims.empty())
             ok(nc_def_var_deflate(ncid, id, 1, 1, 4), "deflate " + variable.name);
         for (const NcAttribute& attribute : variable.attributes) {
             if (attribute.numbers.empty()) {
@@ -106,8 +106,8 @@ inline bool writeNetCDF(const std::string& path, const NcFile& spec)
     }
     if (!ok(nc_enddef(ncid), "enddef"))
         return false;
-    for (size_t k = 0; k < spec.variables.size(); ++k) {
-        const NcVariable& variable = spec.variables[k];
+    for (size_t k = 0; k < layout.variables.size(); ++k) {
+        const NcVariable& variable = layout.variables[k];
         if (variable.type == NC_CHAR && !variable.text.empty()) {
             ok(nc_put_var_text(ncid, varIds[k], variable.text.c_str()), "text " + variable.name);
             continue;
@@ -119,7 +119,7 @@ inline bool writeNetCDF(const std::string& path, const NcFile& spec)
         std::vector<size_t> count;
         size_t total = 1;
         for (const std::string& dimName : variable.dims) {
-            for (const auto& [name, length] : spec.dims) {
+            for (const auto& [name, length] : layout.dims) {
                 if (name == dimName)
                     count.push_back(length);
             }
