@@ -1,4 +1,5 @@
 // The .tf text format: parsing (with the whole-file check), formatting and the atomic save.
+#include "AsOrdinaryUser.h"
 #include "TestFiles.h"
 
 #include "tf/TFFile.h"
@@ -209,36 +210,6 @@ TEST(TFFileTest, SaveReplacesTheFileWholeAndLoadsBack)
     EXPECT_NE(info.st_mode & S_IRGRP, 0u);
 }
 
-// Saves as an ordinary user: as root (CI containers) the save runs in a child process that has
-// given up its rights first, since root may write into read-only folders.
-bool saveAsUser(const std::string& path, const std::vector<TFPoint>& points, std::string& reason)
-{
-    if (geteuid() != 0)
-        return writeTransferFunctionFile(path, points, reason);
-    int channel[2];
-    if (pipe(channel) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::string childReason;
-        const bool saved = setgid(65534) == 0 && setuid(65534) == 0 &&
-                           writeTransferFunctionFile(path, points, childReason);
-        const ssize_t written = write(channel[1], childReason.data(), childReason.size());
-        _exit(saved || written < 0 ? 0 : 1);
-    }
-    close(channel[1]);
-    char buffer[512];
-    ssize_t n = 0;
-    reason.clear();
-    while ((n = read(channel[0], buffer, sizeof buffer)) > 0)
-        reason.append(buffer, static_cast<size_t>(n));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(TFFileTest, SaveIntoAReadOnlyFolderReportsAndLeavesTheOldFile)
 {
     TempDir dir;
@@ -246,7 +217,11 @@ TEST(TFFileTest, SaveIntoAReadOnlyFolderReportsAndLeavesTheOldFile)
     writeText(path, "0 150 0 0 0 0\n350 0 1 1 1 1\n");
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     std::string reason;
-    EXPECT_FALSE(saveAsUser(path, {TFPoint{0, 0, 1, 0, 0, 1}}, reason));
+    EXPECT_FALSE(asOrdinaryUser(
+        [&](std::string& why) {
+            return writeTransferFunctionFile(path, {TFPoint{0, 0, 1, 0, 0, 1}}, why);
+        },
+        reason));
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(reason, "cannot create a temporary file beside it: Permission denied");
     EXPECT_EQ(readText(path), "0 150 0 0 0 0\n350 0 1 1 1 1\n");
