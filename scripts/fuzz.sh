@@ -25,15 +25,15 @@ for fuzzer in "${fuzzers[@]}"; do
   echo "fuzz: $fuzzer for ${seconds} s"
   # 4 GB: a dataset the machine can hold may take more than libFuzzer's default 2 GB; an
   # input that takes 30 s is reported as a hang.
-  # The netCDF library allocates what a classic header declares (a variable's dimension
-  # count, say) before comparing it with the input: a damaged header asks for gigabytes. With
-  # failed allocations returned as null the library refuses such a header, as a real load on
-  # a machine without that memory sees it; only the NetCDF target runs so.
+  # The netCDF library allocates what a classic header declares (a dimension count, say)
+  # before comparing it with the input: a damaged header asks for gigabytes. Allocations over
+  # 2 GB fail (return null) for the NetCDF target, so the library refuses such a header as a
+  # real load on a machine without that memory sees it; the reader's own buffers are limited
+  # to 16 MB by the target, far below.
   limits=(-malloc_limit_mb=4096)
   asan_options=${ASAN_OPTIONS:-}
   if [[ $fuzzer == NetCDFFuzzer ]]; then
-    limits=(-malloc_limit_mb=0)
-    asan_options="allocator_may_return_null=1${asan_options:+:$asan_options}"
+    asan_options="allocator_may_return_null=1:max_allocation_size_mb=2048${asan_options:+:$asan_options}"
   fi
   ASAN_OPTIONS=$asan_options ORVANEL_FUZZ_SCRATCH=$scratch "$dir/fuzz/$fuzzer" \
     -max_total_time="$seconds" "${limits[@]}" \
