@@ -2,7 +2,7 @@
 // benchmarks inside a wx application (under an X server, e.g. Xvfb).
 #include "BenchWindow.h"
 
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <benchmark/benchmark.h>
 

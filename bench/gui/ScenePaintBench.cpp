@@ -16,7 +16,7 @@
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "flow/FlowGrid.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,10 +34,10 @@ enum Layer { streamlineLayer = 1, customLayer = 2, arrowLayer = 4 };
 // Ten seeds spread over the raster on two rows, added once per window.
 void addCustomLines(GLCanvas& canvas)
 {
-    CustomStreamlines& custom = *canvas.customStreamlines;
-    if (custom.listBox == nullptr || custom.listBox->GetCount() >= 10)
+    CustomStreamlines& custom = *canvas.scene->customStreamlines;
+    if (custom.lines.size() >= 10)
         return;
-    const FlowGrid& grid = *canvas.flowData->grid;
+    const FlowGrid& grid = *canvas.scene->flowData->grid;
     std::cout.setstate(std::ios::failbit);
     for (int i = 0; i < 10; ++i) {
         const float x = grid.rasterWidth * (0.1f + 0.16f * (i % 5));
@@ -51,17 +51,17 @@ void BM_Paint(benchmark::State& state, const std::string& dataset)
 {
     Bench::BenchFrame* frame = Bench::frameWith(dataset);
     GLCanvas& canvas = *frame->canvas;
-    if (frame->dataset == nullptr || canvas.customStreamlines == nullptr) {
+    if (frame->dataset == nullptr || canvas.scene->customStreamlines == nullptr) {
         state.SkipWithError("dataset did not load");
         return;
     }
     const auto layers = state.range(0);
     canvas.makeCurrent();
-    canvas.streamlines->enabled = (layers & streamlineLayer) != 0;
-    canvas.streamlines->tapering = true;
+    canvas.scene->streamlines->enabled = (layers & streamlineLayer) != 0;
+    canvas.scene->streamlines->tapering = true;
     addCustomLines(canvas);
-    canvas.customStreamlines->active = (layers & customLayer) != 0;
-    ArrowPlot& arrows = *canvas.arrowPlot;
+    canvas.scene->customStreamlines->active = (layers & customLayer) != 0;
+    ArrowPlot& arrows = *canvas.scene->arrowPlot;
     arrows.enabled = (layers & arrowLayer) != 0;
     arrows.arrowSize = 100.0f;
     arrows.magnitudeFactor = 1.0f;
@@ -78,7 +78,7 @@ void BM_Paint(benchmark::State& state, const std::string& dataset)
         glFinish();
     }
     state.counters["canvasPixels"] = width * height;
-    state.counters["lines"] = static_cast<double>(canvas.streamlines->lines.size());
+    state.counters["lines"] = static_cast<double>(canvas.scene->streamlines->lines.size());
     state.counters["arrows"] = arrows.arrowPoints != nullptr ? static_cast<double>(arrows.arrowPoints->vertices.size()) : 0.0;
 }
 

@@ -11,8 +11,8 @@
 #include "BenchWindow.h"
 
 #include "flow/FlowData.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 #include "tf/TransferFunction.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 #include "app/DatasetDropTarget.h"
 
 #include "flow/FlowData.h"
+#include "scene/ViewFile.h"
 
 #include <wx/filename.h>
 
@@ -17,7 +18,8 @@ bool DatasetDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names
 {
     for (const wxString& name : names) {
         const std::string path(name.fn_str());
-        if (wxFileName(name).GetExt().Lower() == "gri" || FlowData::isNetCDFPath(path)) {
+        if (wxFileName(name).GetExt().Lower() == "gri" || FlowData::isNetCDFPath(path) ||
+            isViewFilePath(path)) {
             open(path);
             return true;
         }

@@ -34,6 +34,8 @@ public:
     virtual void OnCloseFrame(wxCloseEvent& event) { event.Skip(); }
     virtual void OnLoadDataset(wxCommandEvent& event) { event.Skip(); }
     virtual void OnExportImage(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnOpenView(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSaveView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnQuit(wxCommandEvent& event) { event.Skip(); }
     virtual void OnNewTransferFunction(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLoadTransferFunction(wxCommandEvent& event) { event.Skip(); }

@@ -8,13 +8,12 @@
 
 #include "base/Folders.h"
 
-#include "features/CustomStreamlines.h"
-#include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "flow/NetCDFReader.h"
-#include "tf/TFPanel.h"
+#include "scene/ViewFile.h"
+#include "app/TFPanel.h"
 
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <wx/app.h>
 #include <wx/colordlg.h>
@@ -25,7 +24,6 @@
 
 #include <chrono>
 #include <optional>
-#include <tuple>
 
 namespace Orv {
 
@@ -47,9 +45,10 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
     // Bound after the canvas's own motion handler and skipped, so panning goes on as before.
     canvas->Bind(wxEVT_MOTION, &MainFrameEvt::OnCanvasPointer, this);
     canvas->Bind(wxEVT_LEAVE_WINDOW, &MainFrameEvt::OnCanvasLeave, this);
+    canvas->customLineAdded = [this] { showCustomLines(); };
     // A drop returns before the load starts, so the dragging program is not kept waiting.
     auto openDropped = [this](const std::string& path) {
-        CallAfter([this, path] { loadDataset(path); });
+        CallAfter([this, path] { openPath(path); });
     };
     canvas->SetDropTarget(new DatasetDropTarget(openDropped));
     SetDropTarget(new DatasetDropTarget(openDropped));
@@ -57,12 +56,10 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
 
 MainFrameEvt::~MainFrameEvt()
 {
-    // The custom lines hang on the list box and own display lists: free them while the canvas
-    // and its context still exist, and leave the canvas no link to a list box about to go.
+    // The scene's objects point into the dataset and own GL objects: they go first, in the
+    // canvas's context.
     canvas->makeCurrent();
-    if (canvas->customStreamlines != nullptr)
-        canvas->customStreamlines->listBox = nullptr;
-    customList->Clear();
+    canvas->scene.reset();
     delete dataset;
 }
 
@@ -85,6 +82,7 @@ void MainFrameEvt::enableSettings()
     for (wxMenuItem* item : tfMenu->GetMenuItems())
         item->Enable(true);
     fileMenu->FindItemByPosition(1)->Enable(true);
+    fileMenu->FindItemByPosition(3)->Enable(true);
 }
 
 bool MainFrameEvt::chooseFile(const FileDialogRequest& request, std::string& path)
@@ -156,10 +154,18 @@ void MainFrameEvt::OnIdleOpen(wxIdleEvent& event)
     if (!canvas->initialized)
         return;
     Unbind(wxEVT_IDLE, &MainFrameEvt::OnIdleOpen, this);
-    loadDataset(pathAtStart);
+    openPath(pathAtStart);
 }
 
-void MainFrameEvt::loadDataset(const std::string& path)
+void MainFrameEvt::openPath(const std::string& path)
+{
+    if (isViewFilePath(path))
+        openView(path);
+    else
+        loadDataset(path);
+}
+
+bool MainFrameEvt::loadDataset(const std::string& path, const NetCDFSelection* given)
 {
     // Reading, resampling and the first placement block the event loop.
     wxBusyCursor busy;
@@ -167,17 +173,17 @@ void MainFrameEvt::loadDataset(const std::string& path)
     // context; without it current they would land in no context or another one.
     if (!canvas->makeCurrent()) {
         wxLogError("The dataset was not loaded: the view is not ready yet.");
-        return;
+        return false;
     }
-    NetCDFSelection selection;
-    if (FlowData::isNetCDFPath(path)) {
+    NetCDFSelection selection = given != nullptr ? *given : NetCDFSelection{};
+    if (FlowData::isNetCDFPath(path) && selection.u.empty()) {
         // A file the reader cannot open goes on to the load, which says why.
         VelocityChoice choice;
         std::string reason;
         if (NetCDFReader::velocityChoice(path, choice, reason) && choice.pairs.size() > 1) {
             VelocityPair pair = choice.pairs.front();
             if (!chooseVelocity(path, choice, pair))
-                return;
+                return false;
             selection.u = pair.u;
             selection.v = pair.v;
         }
@@ -197,37 +203,28 @@ void MainFrameEvt::loadDataset(const std::string& path)
         // The dataset shown before stays on screen and usable.
         wxLogError("%s", wxString::FromUTF8("The dataset was not loaded: " + failure));
         delete loaded;
-        return;
+        return false;
     }
     // Everything that points into a dataset is pointed at the new one before the old one
     // goes, so no repaint in between can reach released memory. Timed for the status bar:
-    // essentially the placement with the start-up parameters.
+    // essentially the placement with the settings in force, which stay.
     const auto start = std::chrono::steady_clock::now();
     canvas->setDataset(loaded);
     const auto stop = std::chrono::steady_clock::now();
-    canvas->selectedChannel = 0;
     tfPanel->flowData = loaded;
     tfPanel->selectChannel(0);
     FlowData* const previous = dataset;
     dataset = loaded;
     delete previous;
-
-    double placementMs = std::chrono::duration<double, std::milli>(stop - start).count();
-    const StreamlineSet& set = *canvas->streamlines;
-    const auto placedWith = std::make_tuple(set.stepSize, set.useEuler, set.dsep, set.dtest);
-    applyArrowSettings();
-    applyStreamlineSettings();
+    const double placementMs = std::chrono::duration<double, std::milli>(stop - start).count();
     applyCustomSettings();
-    // The lines were placed with the set's start-up parameters; once the sliders say otherwise
-    // they are placed again, so the picture always matches the controls.
-    if (std::make_tuple(set.stepSize, set.useEuler, set.dsep, set.dtest) != placedWith)
-        placementMs = placeStreamlines();
+    showStreamlineValues();
     canvas->Refresh();
 
     channelChoice->Clear();
     channelChoice->Append(channelChoiceEntries(*dataset));
     channelChoice->SetSelection(0);
-    canvas->selectedChannel = 0;
+    changeView([](ViewSettings& view) { view.channel = 0; });
 
     enableSettings();
     updatePlaneControls();
@@ -235,19 +232,20 @@ void MainFrameEvt::loadDataset(const std::string& path)
     SetTitle(wxString(L"Orvanel \u2014 ") + name);
     // Last: the status bar repaints the window, the transfer-function panel included.
     showPlacement(placementMs);
+    return true;
 }
 
 void MainFrameEvt::OnCanvasPointer(wxMouseEvent& event)
 {
     event.Skip();
-    if (dataset == nullptr || canvas->camera == nullptr)
+    if (dataset == nullptr)
         return;
     int width = 0;
     int height = 0;
     canvas->GetClientSize(&width, &height);
     const std::optional<PointerReadout> readout =
         PointerReadout::at(*dataset, *canvas->camera, width, height, event.GetX(), event.GetY(),
-                           canvas->selectedChannel);
+                           viewSettings().channel);
     SetStatusText(readout ? readout->text() : placementStatus);
 }
 
@@ -259,14 +257,6 @@ void MainFrameEvt::OnCanvasLeave(wxMouseEvent& event)
 
 void MainFrameEvt::OnQuit(wxCommandEvent&)
 {
-    // The custom streamlines hang on the list box: drop them now, in the canvas's context, and
-    // leave the set no link to a list box that goes with the window.
-    if (dataset != nullptr && canvas->customStreamlines != nullptr &&
-        canvas->customStreamlines->listBox != nullptr) {
-        canvas->makeCurrent();
-        canvas->customStreamlines->listBox->Clear();
-        canvas->customStreamlines->listBox = nullptr;
-    }
     wxTheApp->Exit();
 }
 

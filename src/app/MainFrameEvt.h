@@ -4,11 +4,14 @@
 #pragma once
 
 #include "app/MainFrame.h"
+#include "flow/NetCDFSelection.h"
 #include "flow/VelocityChoice.h"
+#include "scene/ViewSettings.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 
 namespace Orv {
@@ -56,8 +59,9 @@ public:
     // Replaces the dataset with the one at path (.gri or .dat, or a NetCDF file), as every way
     // of opening one does: the file dialog, a file dropped on the window and the path given at
     // start-up. A NetCDF file that offers more than one velocity pair asks chooseVelocity
-    // first; cancelling it keeps the dataset shown.
-    void loadDataset(const std::string& path);
+    // first, unless selection names the pair; cancelling it keeps the dataset shown. True
+    // when the dataset was loaded.
+    bool loadDataset(const std::string& path, const NetCDFSelection* selection = nullptr);
     // Opens path once the canvas has started OpenGL (its first paint): the loader makes
     // textures, and the canvas's feature objects exist only from then on.
     void openAtStart(const std::string& path);
@@ -104,10 +108,34 @@ public:
     // from their seeds. A failure is reported and leaves the plane shown before.
     void showPlane(int time, int level);
 
-    // Copy a page's controls into the feature objects a load has just created.
-    void applyArrowSettings();
-    void applyStreamlineSettings();
+    // The custom page's look for new lines and its Enable box into the custom lines a load
+    // has just made, and the list box showing them.
     void applyCustomSettings();
+    // The list box shows one "customLine" entry per custom line of the scene.
+    void showCustomLines();
+
+    // The scene's settings, and a change of them handed to the scene (lines placed again
+    // under a busy cursor where placement values changed, the canvas repainted).
+    ViewSettings viewSettings() const;
+    void applyView(const ViewSettings& next);
+    void changeView(const std::function<void(ViewSettings&)>& change);
+
+    // "File" > "Open view…": asks for a view file and shows it; "Save view…" writes the view
+    // shown. A refused file changes nothing and says why in one line.
+    void OnOpenView(wxCommandEvent& event) override;
+    void OnSaveView(wxCommandEvent& event) override;
+    // Opens a view file (menu, command line, drop): its dataset is loaded unless it is the
+    // one shown, then every setting, colour map, custom line and the camera apply, and the
+    // controls show them. False when the file or its dataset was refused; nothing changed then.
+    bool openView(const std::string& path);
+    // A view file (.orv) is opened as a view, anything else loaded as a dataset.
+    void openPath(const std::string& path);
+    // Writes the view shown to path; false (and the reason logged) when it cannot be written.
+    bool saveView(const std::string& path);
+    // The controls of every settings page show the settings (sliders at the nearest position).
+    void showSettings(const ViewSettings& view);
+    static FileDialogRequest openViewDialogRequest();
+    static FileDialogRequest saveViewDialogRequest();
 
     // "File" > "Export image": asks for an image file and writes the view to it (nothing
     // without a dataset).
@@ -145,11 +173,6 @@ private:
 
     std::string pathAtStart;  // opened by OnIdleOpen after the first paint
 
-    // Places the evenly spaced streamlines anew under a busy cursor; returns the milliseconds
-    // taken.
-    double placeStreamlines();
-    // placeStreamlines(), then the placement in the status bar.
-    void recomputeStreamlines();
     // "N streamlines, M points, T ms" for the set's lines and the time they took. Writing the
     // status bar repaints the window at once: only call it when every window shows live data.
     void showPlacement(double milliseconds);
@@ -158,7 +181,7 @@ private:
     void showStreamlineValues();
     // The colour dialog, opened at the RGB triple (0 .. 1), into it; false and nothing changed
     // on cancel.
-    bool chooseColourInto(float* rgb);
+    bool chooseColourInto(ViewColour& rgb);
 };
 
 }  // namespace Orv

@@ -4,8 +4,8 @@
 #include "app/MainFrameEvt.h"
 
 #include "base/Folders.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 #include "tf/TransferFunction.h"
 
 #include <wx/filedlg.h>

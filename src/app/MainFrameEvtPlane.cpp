@@ -8,8 +8,8 @@
 #include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -86,8 +86,8 @@ void MainFrameEvt::showPlane(int time, int level)
         return;
     }
     // The velocity and the channels are new objects: everything that pointed at them follows.
-    canvas->velocityReplaced();
-    tfPanel->selectChannel(canvas->selectedChannel);
+    canvas->scene->velocityReplaced();
+    tfPanel->selectChannel(viewSettings().channel);
     const auto stop = std::chrono::steady_clock::now();
     updatePlaneControls();
     canvas->Refresh();

@@ -1,42 +1,37 @@
 // The settings handlers of the main window: the "Channel", "Arrows", "Streamlines" and
-// "Custom Streamline" pages, and the copy of their controls into the feature objects that a
-// dataset load creates.
+// "Custom Streamline" pages. Each one changes the scene's settings and hands them back to the
+// scene, which changes what differs.
 #include "render/OpenGL.h"
 
 #include "app/MainFrameEvt.h"
 
-#include "features/ArrowPlot.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 #include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
-#include "render/CameraViewport.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
 
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace Orv {
 namespace {
 
-// Sliders run 0 .. 100; the scaled value is formed in double and stored as a float.
-float sliderFraction(const wxSlider* slider)
+// Sliders run 0 .. 100; the settings take the scaled value in double (the scene stores it as
+// a float, as the controls always have).
+double sliderFraction(const wxSlider* slider)
 {
-    return static_cast<float>(static_cast<double>(slider->GetValue()) / 100.0);
+    return static_cast<double>(slider->GetValue()) / 100.0;
 }
 
-float streamlineStep(const wxSlider* slider)
+// The step size and line width sliders: tenths.
+double sliderTenths(const wxSlider* slider)
 {
-    return static_cast<float>(static_cast<double>(slider->GetValue()) / 10.0);
-}
-
-float streamlineWidth(const wxSlider* slider)
-{
-    const float width = static_cast<float>(static_cast<double>(slider->GetValue()) / 10.0);
-    return width > 0.1f ? width : 0.1f;
+    return static_cast<double>(slider->GetValue()) / 10.0;
 }
 
 // One factor for the custom line width, whether the slider moved or a load applied it, so one
@@ -46,51 +41,71 @@ float customWidth(const wxSlider* slider)
     return static_cast<float>(static_cast<double>(slider->GetValue()) / 100.0 * 6.0);
 }
 
-float separationValue(const wxSlider* slider)
+double separationValue(const wxSlider* slider)
 {
-    return static_cast<float>(static_cast<double>(slider->GetValue()) * 0.25);
+    return static_cast<double>(slider->GetValue()) * 0.25;
+}
+
+bool placementDiffers(const ViewStreamlines& a, const ViewStreamlines& b)
+{
+    return a.step != b.step || a.method != b.method || a.dsep != b.dsep ||
+           a.dtestFactor != b.dtestFactor;
 }
 
 }  // namespace
 
-bool MainFrameEvt::chooseColourInto(float* rgb)
+bool MainFrameEvt::chooseColourInto(ViewColour& rgb)
 {
-    wxColour colour = nearestColour(rgb[0], rgb[1], rgb[2]);
+    wxColour colour = nearestColour(static_cast<float>(rgb[0]), static_cast<float>(rgb[1]),
+                                    static_cast<float>(rgb[2]));
     if (!chooseColour(colour))
         return false;
+    // As the controls always stored it: the float nearest to the byte / 255.
     rgb[0] = static_cast<float>(colour.Red() / 255.0);
     rgb[1] = static_cast<float>(colour.Green() / 255.0);
     rgb[2] = static_cast<float>(colour.Blue() / 255.0);
     return true;
 }
 
-double MainFrameEvt::placeStreamlines()
+ViewSettings MainFrameEvt::viewSettings() const
 {
-    // Placement blocks the event loop; on a large dataset with a small dsep the user must see
-    // that the program is at work.
-    wxBusyCursor busy;
-    const auto start = std::chrono::steady_clock::now();
-    canvas->streamlines->computeStreamlines();
-    const auto stop = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(stop - start).count();
+    return canvas->scene->view();
 }
 
-void MainFrameEvt::recomputeStreamlines()
+void MainFrameEvt::applyView(const ViewSettings& next)
 {
-    showPlacement(placeStreamlines());
+    // The arrows' positions and the lines' display lists live in the canvas's context.
+    canvas->makeCurrent();
+    if (dataset == nullptr) {
+        // Kept for the first dataset, which the scene builds with them.
+        canvas->scene->apply(next);
+        return;
+    }
+    std::optional<wxBusyCursor> busy;
+    // Placement blocks the event loop; on a large dataset with a small dsep the user must see
+    // that the program is at work.
+    if (placementDiffers(next.streamlines, viewSettings().streamlines))
+        busy.emplace();
+    const auto start = std::chrono::steady_clock::now();
+    const bool placed = canvas->scene->apply(next);
+    const auto stop = std::chrono::steady_clock::now();
+    if (placed)
+        showPlacement(std::chrono::duration<double, std::milli>(stop - start).count());
+    canvas->Refresh();
 }
 
 void MainFrameEvt::showPlacement(double milliseconds)
 {
+    const StreamlineSet& set = *canvas->scene->streamlines;
     size_t points = 0;
-    for (const Streamline* line : canvas->streamlines->lines)
+    for (const Streamline* line : set.lines)
         points += line->points.size();
-    placementStatus = wxString::Format("%zu streamlines, %zu points, %.0f ms",
-                                       canvas->streamlines->lines.size(), points, milliseconds);
+    placementStatus =
+        wxString::Format("%zu streamlines, %zu points, %.0f ms", set.lines.size(), points, milliseconds);
     // Lines cut short by their step budget end where the field would take them further.
-    const size_t cut = canvas->streamlines->linesAtStepBudget();
+    const size_t cut = set.linesAtStepBudget();
     if (cut > 0) {
-        const auto budget = static_cast<long long>(canvas->streamlines->stepBudget());
+        const auto budget = static_cast<long long>(set.stepBudget());
         placementStatus += wxString::Format("; %zu %s at the step budget (%lld steps)", cut,
                                             cut == 1 ? "line stopped" : "lines stopped", budget);
     }
@@ -100,15 +115,17 @@ void MainFrameEvt::showPlacement(double milliseconds)
 void MainFrameEvt::OnChannelSelected(wxCommandEvent& event)
 {
     const int index = event.GetSelection();
-    canvas->selectedChannel = index;
-    canvas->Refresh();
+    ViewSettings next = viewSettings();
+    next.channel = index;
+    applyView(next);
     tfPanel->selectChannel(index);
 }
 
 void MainFrameEvt::OnNoDataColour(wxCommandEvent&)
 {
-    if (chooseColourInto(canvas->noDataColour.data()))
-        canvas->Refresh();
+    ViewSettings next = viewSettings();
+    if (chooseColourInto(next.noDataColour))
+        applyView(next);
 }
 
 wxArrayString MainFrameEvt::channelChoiceEntries(const FlowData& data)
@@ -126,94 +143,108 @@ wxArrayString MainFrameEvt::channelChoiceEntries(const FlowData& data)
     return entries;
 }
 
+void MainFrameEvt::changeView(const std::function<void(ViewSettings&)>& change)
+{
+    ViewSettings next = viewSettings();
+    change(next);
+    applyView(next);
+}
+
 void MainFrameEvt::OnArrowsEnable(wxCommandEvent&)
 {
-    ArrowPlot* plot = canvas->arrowPlot;
-    plot->enabled = plot->initialized && arrowsEnableCheck->GetValue();
-    canvas->Refresh();
+    changeView([this](ViewSettings& v) { v.arrows.enabled = arrowsEnableCheck->GetValue(); });
 }
 
 void MainFrameEvt::OnArrowOpacity(wxScrollEvent&)
 {
-    canvas->arrowPlot->opacity = sliderFraction(arrowOpacitySlider);
-    canvas->Refresh();
+    changeView([this](ViewSettings& v) { v.arrows.opacity = sliderFraction(arrowOpacitySlider); });
 }
 
 void MainFrameEvt::OnArrowDensity(wxScrollEvent&)
 {
-    canvas->makeCurrent();  // the sample positions live in a vertex buffer
-    canvas->arrowPlot->setDensity(sliderFraction(arrowDensitySlider));
-    canvas->Refresh();
+    changeView([this](ViewSettings& v) { v.arrows.density = sliderFraction(arrowDensitySlider); });
 }
 
 void MainFrameEvt::OnArrowSize(wxScrollEvent&)
 {
-    canvas->arrowPlot->arrowSize = static_cast<float>(arrowSizeSlider->GetValue());
-    canvas->Refresh();
+    changeView([this](ViewSettings& v) {
+        v.arrows.size = static_cast<double>(arrowSizeSlider->GetValue());
+    });
 }
 
 void MainFrameEvt::OnArrowMagnitude(wxScrollEvent&)
 {
-    canvas->arrowPlot->magnitudeFactor = sliderFraction(arrowMagnitudeSlider);
-    canvas->Refresh();
+    changeView([this](ViewSettings& v) {
+        v.arrows.magnitudeFactor = sliderFraction(arrowMagnitudeSlider);
+    });
 }
 
 void MainFrameEvt::OnArrowColour(wxCommandEvent&)
 {
-    chooseColourInto(canvas->arrowPlot->color.data());
-    canvas->Refresh();
+    ViewSettings next = viewSettings();
+    if (chooseColourInto(next.arrows.colour))
+        applyView(next);
 }
 
 void MainFrameEvt::OnStreamlinesEnable(wxCommandEvent&)
 {
-    canvas->streamlines->enabled = streamlinesEnableCheck->GetValue();
-    canvas->Refresh();
+    changeView([this](ViewSettings& v) {
+        v.streamlines.enabled = streamlinesEnableCheck->GetValue();
+    });
 }
 
 void MainFrameEvt::OnInterpolation(wxCommandEvent&)
 {
-    StreamlineSet* set = canvas->streamlines;
-    set->useEuler = interpolationChoice->GetSelection() == 0;
-    set->rebuildSampleGrid();
-    recomputeStreamlines();
-    canvas->Refresh();
+    changeView([this](ViewSettings& v) {
+        v.streamlines.method = interpolationChoice->GetSelection() == 0 ? StreamlineMethod::euler
+                                                                        : StreamlineMethod::rk2;
+    });
 }
 
 void MainFrameEvt::OnStepSize(wxScrollEvent&)
 {
-    StreamlineSet* set = canvas->streamlines;
-    set->stepSize = streamlineStep(stepSizeSlider);
-    set->rebuildSampleGrid();
-    recomputeStreamlines();
+    changeView([this](ViewSettings& v) { v.streamlines.step = sliderTenths(stepSizeSlider); });
     showStreamlineValues();
-    canvas->Refresh();
 }
 
 void MainFrameEvt::OnStreamlineOpacity(wxScrollEvent&)
 {
-    canvas->streamlines->color[3] = sliderFraction(streamlineOpacitySlider);
-    canvas->Refresh();
+    changeView([this](ViewSettings& v) {
+        v.streamlines.opacity = sliderFraction(streamlineOpacitySlider);
+    });
 }
 
 void MainFrameEvt::OnSeparation(wxScrollEvent&)
 {
-    StreamlineSet* set = canvas->streamlines;
-    set->setSeparation(separationValue(separationSlider));
-    recomputeStreamlines();
+    changeView([this](ViewSettings& v) { v.streamlines.dsep = separationValue(separationSlider); });
     // dtest follows dsep: both labels change.
     showStreamlineValues();
-    canvas->Refresh();
 }
 
 void MainFrameEvt::OnDistance(wxScrollEvent&)
 {
-    StreamlineSet* set = canvas->streamlines;
-    set->dtestFactor = sliderFraction(distanceSlider);
-    set->dtest = set->dtestFactor * set->dsep;
-    set->rebuildSampleGrid();
-    recomputeStreamlines();
+    changeView([this](ViewSettings& v) {
+        v.streamlines.dtestFactor = sliderFraction(distanceSlider);
+    });
     showStreamlineValues();
-    canvas->Refresh();
+}
+
+void MainFrameEvt::OnLineWidth(wxScrollEvent&)
+{
+    changeView([this](ViewSettings& v) { v.streamlines.width = sliderTenths(lineWidthSlider); });
+}
+
+void MainFrameEvt::OnTapering(wxCommandEvent&)
+{
+    changeView([this](ViewSettings& v) { v.streamlines.taper = taperingCheck->GetValue(); });
+}
+
+void MainFrameEvt::OnStreamlineColour(wxCommandEvent&)
+{
+    // The alpha is the opacity slider's and stays.
+    ViewSettings next = viewSettings();
+    if (chooseColourInto(next.streamlines.colour))
+        applyView(next);
 }
 
 void MainFrameEvt::showStreamlineValues()
@@ -221,40 +252,22 @@ void MainFrameEvt::showStreamlineValues()
     float step = 0.0f;
     float dsep = 0.0f;
     float dtest = 0.0f;
-    if (const StreamlineSet* set = canvas->streamlines) {
+    if (const StreamlineSet* set = canvas->scene->streamlines) {
         step = set->stepSize;
         dsep = set->dsep;
         dtest = set->placementDtest();
     } else {
         // No dataset yet: the values the first load will apply.
-        step = streamlineStep(stepSizeSlider);
-        dsep = StreamlineSet::separationFor(separationValue(separationSlider));
-        dtest = StreamlineSet::dtestInForce(sliderFraction(distanceSlider) * dsep);
+        step = static_cast<float>(sliderTenths(stepSizeSlider));
+        dsep = StreamlineSet::separationFor(static_cast<float>(separationValue(separationSlider)));
+        dtest = StreamlineSet::dtestInForce(static_cast<float>(sliderFraction(distanceSlider)) *
+                                            dsep);
     }
     stepSizeLabel->SetLabel(wxString::Format(stepSizeFormat, step));
     separationLabel->SetLabel(wxString::Format(separationFormat, dsep));
     distanceLabel->SetLabel(wxString::Format(distanceFormat, dtest));
     // A label that was set sizes itself to its text; its room is reserved, so nothing moves.
     streamlinesPage->Layout();
-}
-
-void MainFrameEvt::OnLineWidth(wxScrollEvent&)
-{
-    canvas->streamlines->lineWidth = streamlineWidth(lineWidthSlider);
-    canvas->Refresh();
-}
-
-void MainFrameEvt::OnStreamlineColour(wxCommandEvent&)
-{
-    // The alpha is the opacity slider's and stays.
-    chooseColourInto(canvas->streamlines->color.data());
-    canvas->Refresh();
-}
-
-void MainFrameEvt::OnTapering(wxCommandEvent&)
-{
-    canvas->streamlines->tapering = taperingCheck->GetValue();
-    canvas->Refresh();
 }
 
 void MainFrameEvt::OnCustomEnable(wxCommandEvent&)
@@ -268,12 +281,12 @@ void MainFrameEvt::OnCustomEnable(wxCommandEvent&)
         activateButton->SetLabel("activate");
         customList->Enable(false);
         canvas->navigationEnabled = true;
-        canvas->Refresh();
         customColourButton->Enable(false);
         customOpacitySlider->Enable(false);
         customLineWidthSlider->Enable(false);
     }
-    canvas->customStreamlines->active = customEnableCheck->GetValue();
+    if (CustomStreamlines* custom = canvas->scene->customStreamlines)
+        custom->active = customEnableCheck->GetValue();
     canvas->Refresh();
 }
 
@@ -301,19 +314,24 @@ void MainFrameEvt::OnCustomActivate(wxCommandEvent&)
 
 void MainFrameEvt::OnCustomOpacity(wxScrollEvent&)
 {
-    canvas->customStreamlines->opacity = sliderFraction(customOpacitySlider);
+    canvas->scene->customStreamlines->opacity =
+        static_cast<float>(sliderFraction(customOpacitySlider));
     Refresh();
 }
 
 void MainFrameEvt::OnCustomLineWidth(wxScrollEvent&)
 {
-    canvas->customStreamlines->width = customWidth(customLineWidthSlider);
+    canvas->scene->customStreamlines->width = customWidth(customLineWidthSlider);
     Refresh();
 }
 
 void MainFrameEvt::OnCustomColour(wxCommandEvent&)
 {
-    chooseColourInto(canvas->customStreamlines->color.data());
+    std::array<float, 3>& colour = canvas->scene->customStreamlines->color;
+    ViewColour chosen = {colour[0], colour[1], colour[2]};
+    if (chooseColourInto(chosen))
+        colour = {static_cast<float>(chosen[0]), static_cast<float>(chosen[1]),
+                  static_cast<float>(chosen[2])};
     canvas->Refresh();
 }
 
@@ -321,55 +339,32 @@ void MainFrameEvt::OnCustomDelete(wxCommandEvent&)
 {
     wxArrayInt selections;
     customList->GetSelections(selections);
-    std::vector<int> indices(selections.begin(), selections.end());
-    // From the highest index down, so the lower indices still name the same entries.
-    std::sort(indices.begin(), indices.end(), std::greater<int>());
-    // Each entry owns its line and display list: free them in the canvas's context.
+    // Each line owns a display list: freed in the canvas's context.
     canvas->makeCurrent();
-    for (int index : indices)
-        if (index >= 0 && static_cast<unsigned>(index) < customList->GetCount())
-            customList->Delete(static_cast<unsigned>(index));
-    if (customList->GetCount() > 0)
+    canvas->scene->customStreamlines->remove(std::vector<int>(selections.begin(), selections.end()));
+    showCustomLines();
+    Refresh();
+}
+
+void MainFrameEvt::showCustomLines()
+{
+    const CustomStreamlines* custom = canvas->scene->customStreamlines;
+    const unsigned count = custom != nullptr ? static_cast<unsigned>(custom->lines.size()) : 0u;
+    // The list only shows the lines: one entry each, deselected after a change.
+    if (customList->GetCount() > count)
+        customList->Clear();
+    while (customList->GetCount() < count)
+        customList->Append("customLine");
+    if (count > 0)
         customList->SetFirstItem(0);
-    Refresh();
-}
-
-void MainFrameEvt::applyArrowSettings()
-{
-    ArrowPlot* plot = canvas->arrowPlot;
-    plot->enabled = plot->initialized && arrowsEnableCheck->GetValue();
-    plot->opacity = sliderFraction(arrowOpacitySlider);
-    // The arrow grid follows the new dataset's extent ratio.
-    plot->setDensity(sliderFraction(arrowDensitySlider));
-    plot->arrowSize = static_cast<float>(arrowSizeSlider->GetValue());
-    plot->magnitudeFactor = sliderFraction(arrowMagnitudeSlider);
-    Refresh();
-}
-
-void MainFrameEvt::applyStreamlineSettings()
-{
-    StreamlineSet* set = canvas->streamlines;
-    set->stepSize = streamlineStep(stepSizeSlider);
-    set->enabled = streamlinesEnableCheck->GetValue();
-    set->useEuler = interpolationChoice->GetSelection() == 0;
-    set->color[3] = sliderFraction(streamlineOpacitySlider);
-    set->setSeparation(separationValue(separationSlider));
-    set->dtestFactor = sliderFraction(distanceSlider);
-    set->dtest = set->dtestFactor * set->dsep;
-    set->rebuildSampleGrid();
-    set->lineWidth = streamlineWidth(lineWidthSlider);
-    set->tapering = taperingCheck->GetValue();
-    showStreamlineValues();
-    Refresh();
 }
 
 void MainFrameEvt::applyCustomSettings()
 {
-    CustomStreamlines* custom = canvas->customStreamlines;
-    custom->color = {1.0f, 1.0f, 1.0f};
-    custom->opacity = sliderFraction(customOpacitySlider);
+    CustomStreamlines* custom = canvas->scene->customStreamlines;
+    custom->opacity = static_cast<float>(sliderFraction(customOpacitySlider));
     custom->width = customWidth(customLineWidthSlider);
-    custom->listBox = customList;
+    showCustomLines();
     wxCommandEvent enable(wxEVT_CHECKBOX, 0);
     OnCustomEnable(enable);
     Refresh();

@@ -14,7 +14,8 @@ bool MyApp::OnInit()
     wxInitAllImageHandlers();
     auto* frame = new Orv::MainFrameEvt("Orvanel", wxSize(1024, 768));
     frame->disableSettings();
-    // "orvanel FILE.gri" opens that dataset as "File" > "Load" would.
+    // "orvanel FILE.gri" opens that dataset as "File" > "Load" would, "orvanel FILE.orv" that
+    // view as "File" > "Open view…" would.
     if (!pathAtStart.empty())
         frame->openAtStart(pathAtStart);
     frame->Show(true);

@@ -19,6 +19,8 @@ inline const char* const tfFolder = "data/tf/";
 inline const char* const exportFolder = "data/export/";
 // Default folder of the "Load flow dataset" dialog.
 inline const char* const flowdataFolder = "data/flowdata";
+// "File" > "Open view…" and "Save view…" start here, where the example views are.
+inline const char* const viewsFolder = "data/views";
 // The arrow glyph and the custom streamlines' strip texture (made by orvanel-make-textures).
 inline const char* const arrowTextureFile = "data/tex/arrowPlotTex.png";
 inline const char* const customStreamlineTextureFile = "data/tex/customStreamLineTex5.png";

@@ -61,8 +61,9 @@ std::vector<VertexPA> arrowSamplePositions(float aspectRatio, float density)
     return positions;
 }
 
-void ArrowPlot::setDensity(float density)
+void ArrowPlot::setDensity(float newDensity)
 {
+    density = newDensity;
     delete arrowPoints;
     arrowPoints = nullptr;
     std::vector<VertexPA> positions = arrowSamplePositions(aspectRatio, density);
@@ -77,7 +78,7 @@ void ArrowPlot::setDensity(float density)
     arrowPoints->mode = GL_POINTS;
 }
 
-void ArrowPlot::renderArrows(const Texture2D& velocityTexture)
+void ArrowPlot::renderArrows(const Texture2D& velocityTexture, float pixelScale)
 {
     // Without its glyph an arrow would be a solid square: no arrows then.
     if (!initialized || arrowPoints == nullptr || !textureLoaded)
@@ -85,7 +86,7 @@ void ArrowPlot::renderArrows(const Texture2D& velocityTexture)
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glEnable(GL_POINT_SPRITE);
-    glPointSize(arrowSize * 0.4f + 20.0f);
+    glPointSize((arrowSize * 0.4f + 20.0f) * pixelScale);
 
     CGtechnique technique = cgGetNamedTechnique(effect->cgEffect, "ArrowPlot");
     if (cgValidateTechnique(technique) != CG_FALSE)

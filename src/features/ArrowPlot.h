@@ -31,11 +31,11 @@ public:
     void initialize();
     // Rebuilds the sample positions for the density (0 .. 1, the "Density" slider / 100) and
     // the current aspectRatio; a density that gives no row or no column draws nothing.
-    void setDensity(float density);
+    void setDensity(float newDensity);
     // Draws the arrows in the unit square of the current transform, reading the dataset's
-    // velocity texture. Does nothing before initialize(), without sample positions or without
-    // the arrow texture.
-    void renderArrows(const Texture2D& velocityTexture);
+    // velocity texture, sprites pixelScale times their size. Does nothing before initialize(),
+    // without sample positions or without the arrow texture.
+    void renderArrows(const Texture2D& velocityTexture, float pixelScale = 1.0f);
 
     bool initialized = false;
     // Whether initialize() read the arrow texture; without it renderArrows draws nothing.
@@ -46,6 +46,7 @@ public:
     float aspectRatio = 1.0f;
     // 0: all arrows one length; 1: length follows the magnitude ("Magnitude factor" / 100).
     float magnitudeFactor = 0.0f;
+    float density = 1.0f;  // as setDensity was last given it
     // Sprite size slider value: sprites are arrowSize × 0.4 + 20 pixels.
     float arrowSize = 100.0f;
     // Magnitude range of the dataset's velocity, set by the canvas with each dataset.

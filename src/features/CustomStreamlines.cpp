@@ -7,23 +7,10 @@
 #include "flow/FlowData.h"
 #include "render/Texture2D.h"
 
-#include <wx/clntdata.h>
-#include <wx/listbox.h>
-
-#include <memory>
+#include <algorithm>
+#include <functional>
 
 namespace Orv {
-
-namespace {
-
-// A list entry's hold on its line: wx deletes it with the entry.
-class CustomLineEntry : public wxClientData {
-public:
-    explicit CustomLineEntry(CustomStreamline* line) : line(line) {}
-    std::unique_ptr<CustomStreamline> line;
-};
-
-}  // namespace
 
 CustomStreamlines::CustomStreamlines(StreamlineSet* streamlines)
     : streamlines(streamlines), texture(new Texture2D())
@@ -38,66 +25,53 @@ CustomStreamlines::CustomStreamlines(StreamlineSet* streamlines)
 CustomStreamlines::~CustomStreamlines()
 {
     delete texture;
-    if (listBox != nullptr)
-        listBox->Clear();
-}
-
-CustomStreamline* CustomStreamlines::makeLine(const Point3& seed) const
-{
-    auto* line = new CustomStreamline(*streamlines, seed);
-    line->width = width + 1.5f;
-    line->opacity = opacity;
-    line->color = color;
-    line->buildDisplayList();
-    return line;
 }
 
 void CustomStreamlines::retraceAll()
 {
-    if (listBox == nullptr)
-        return;
-    for (unsigned index = 0; index < listBox->GetCount(); ++index) {
-        const CustomStreamline* previous = line(index);
-        if (previous == nullptr)
-            continue;
-        auto* traced = new CustomStreamline(*streamlines, previous->seed);
+    for (std::unique_ptr<CustomStreamline>& previous : lines) {
+        auto traced = std::make_unique<CustomStreamline>(*streamlines, previous->seed);
         traced->width = previous->width;
         traced->opacity = previous->opacity;
         traced->color = previous->color;
         traced->buildDisplayList();
-        // The entry's previous client object, and with it the old line, is deleted here.
-        listBox->SetClientObject(index, new CustomLineEntry(traced));
+        previous = std::move(traced);
     }
 }
 
 int CustomStreamlines::addStreamline(const Point3& seed)
 {
-    if (listBox == nullptr)
-        return -1;
-    return listBox->Append("customLine", new CustomLineEntry(makeLine(seed)));
+    addStreamline(seed, color, opacity, width);
+    return static_cast<int>(lines.size()) - 1;
+}
+
+void CustomStreamlines::addStreamline(const Point3& seed, const std::array<float, 3>& lineColor,
+                                      float lineOpacity, float lineWidth)
+{
+    auto made = std::make_unique<CustomStreamline>(*streamlines, seed);
+    made->width = lineWidth + 1.5f;
+    made->opacity = lineOpacity;
+    made->color = lineColor;
+    made->buildDisplayList();
+    lines.push_back(std::move(made));
+}
+
+void CustomStreamlines::remove(std::vector<int> indices)
+{
+    // From the highest index down, so the lower indices still name the same lines.
+    std::sort(indices.begin(), indices.end(), std::greater<int>());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    for (int index : indices)
+        if (index >= 0 && static_cast<size_t>(index) < lines.size())
+            lines.erase(lines.begin() + index);
 }
 
 CustomStreamline* CustomStreamlines::line(unsigned index) const
 {
-    if (listBox == nullptr || index >= listBox->GetCount())
-        return nullptr;
-    auto* entry = dynamic_cast<CustomLineEntry*>(listBox->GetClientObject(index));
-    return entry != nullptr ? entry->line.get() : nullptr;
+    return index < lines.size() ? lines[index].get() : nullptr;
 }
 
-void CustomStreamlines::renderCustomLines()
-{
-    std::vector<const CustomStreamline*> listed;
-    if (listBox != nullptr) {
-        for (unsigned i = 0; i < listBox->GetCount(); ++i) {
-            if (const CustomStreamline* entryLine = line(i))
-                listed.push_back(entryLine);
-        }
-    }
-    renderCustomLines(listed);
-}
-
-void CustomStreamlines::renderCustomLines(const std::vector<const CustomStreamline*>& lines) const
+void CustomStreamlines::renderCustomLines() const
 {
     // Without the strip texture a line would be drawn in whatever texture is bound: none then.
     if (!textureLoaded)
@@ -114,7 +88,7 @@ void CustomStreamlines::renderCustomLines(const std::vector<const CustomStreamli
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, texture->id);
-    for (const CustomStreamline* customLine : lines)
+    for (const std::unique_ptr<CustomStreamline>& customLine : lines)
         customLine->draw();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);

@@ -64,6 +64,12 @@ void StreamlineSet::setSeparation(float d)
     rebuildSampleGrid();
 }
 
+void StreamlineSet::setDtestFactor(float factor)
+{
+    dtestFactor = factor;
+    dtest = dtestFactor * dsep;
+}
+
 void StreamlineSet::growFrom(const Point3& seed)
 {
     Streamline* current = new Streamline(seed, *this);

@@ -49,6 +49,8 @@ public:
 
     // dsep = d, at least 1; dtest = d × dtestFactor from the unclamped d; rebuilds the grid.
     void setSeparation(float d);
+    // dtestFactor = factor, dtest = factor × dsep: the one place dtest follows the spacing.
+    void setDtestFactor(float factor);
     // Replaces `lines` by a new placement, then computes the taper profiles. The sample grid
     // must hold no samples yet: rebuild it after changing stepSize, useEuler or dtest.
     void computeStreamlines();
@@ -66,10 +68,11 @@ public:
     static float separationFor(float d);
     static float dtestInForce(float dtest);
 
-    // Draws every line at lineWidth, or with tapering along its profile, in `color`. Needs a
-    // current GL context with the canvas's world set up; leaves the modelview matrix as found.
-    void renderStreamlines() const;
-    void renderLine(const Streamline& line) const;
+    // Draws every line at lineWidth × pixelScale, or with tapering along its profile, in
+    // `color`. Needs a current GL context with the canvas's world set up; leaves the modelview
+    // matrix as found.
+    void renderStreamlines(float pixelScale = 1.0f) const;
+    void renderLine(const Streamline& line, float pixelScale = 1.0f) const;
 
     FlowData* flowData;              // not owned
     std::vector<Streamline*> lines;  // owned, in creation order

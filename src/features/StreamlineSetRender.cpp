@@ -7,7 +7,7 @@
 
 namespace Orv {
 
-void StreamlineSet::renderStreamlines() const
+void StreamlineSet::renderStreamlines(float pixelScale) const
 {
     // Raster units to the canvas world: the domain spans [−a, a] × [−1, 1], a = extentX / extentY.
     // Raster row 0 is the grid row with the largest file y and is drawn along the top edge, like
@@ -24,16 +24,16 @@ void StreamlineSet::renderStreamlines() const
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
     for (const Streamline* line : lines)
-        renderLine(*line);
+        renderLine(*line, pixelScale);
     glDisable(GL_BLEND);
     glDisable(GL_LINE_SMOOTH);
     glPopMatrix();
 }
 
-void StreamlineSet::renderLine(const Streamline& line) const
+void StreamlineSet::renderLine(const Streamline& line, float pixelScale) const
 {
     if (!tapering) {
-        glLineWidth(lineWidth);
+        glLineWidth(lineWidth * pixelScale);
         glBegin(GL_LINE_STRIP);
         glColor4fv(color.data());
         for (const Point3& point : line.points)
@@ -53,7 +53,7 @@ void StreamlineSet::renderLine(const Streamline& line) const
                 glVertex3f(point.x, point.y, 0.0f);
                 glEnd();
             }
-            glLineWidth(line.taperWidths[j] * lineWidth);
+            glLineWidth(line.taperWidths[j] * lineWidth * pixelScale);
             glColor4fv(color.data());
             glBegin(GL_LINE_STRIP);
             ++j;

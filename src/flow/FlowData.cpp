@@ -118,7 +118,7 @@ FlowData::FlowData(const std::string& path, int32_t resolution)
 }
 
 FlowData::FlowData(const std::string& path, const NetCDFSelection& selection, int32_t resolution)
-    : rasterResolution(resolution)
+    : rasterResolution(resolution), path(path)
 {
     // Allocation failures are the one exception the loader can meet. Caught here, the object
     // is complete and its destructor frees whatever was built before.

@@ -62,6 +62,8 @@ public:
     // Whether a path names a NetCDF file (.nc, .nc4 or .cdf, any case).
     static bool isNetCDFPath(const std::string& path);
 
+    // The path the dataset was loaded from, as given.
+    std::string path;
     // NetCDF datasets only: the velocity's component variables (empty for a .gri dataset) and
     // the time and level shown (absent where the file has none).
     std::string uName;

@@ -1,9 +1,14 @@
 #include "flow/NetCDFFile.h"
 
+#include "flow/ClassicHeaderCheck.h"
+
 #include <netcdf.h>
 #include <netcdf_mem.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <vector>
 
 namespace Orv {
 
@@ -15,6 +20,21 @@ constexpr size_t longestAttribute = 1 << 16;
 std::string libraryError(int status)
 {
     return nc_strerror(status);
+}
+
+// The header check on the first megabyte of a file, which holds the header of nearly every
+// classic file; counts further on are the library's to judge.
+bool headerFits(const std::string& path, std::string& error)
+{
+    std::error_code sizeError;
+    const uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+    if (sizeError)
+        return true;  // the library says why it cannot open it
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> start(1 << 20);
+    file.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<size_t>(file.gcount()));
+    return classicHeaderFits(start.data(), start.size(), fileSize, error);
 }
 
 }  // namespace
@@ -40,6 +60,8 @@ bool NetCDFFile::open(const std::string& path, std::string& error)
     // Classic files are read through the library's own buffer: a large one reads a plane in a
     // few system calls instead of thousands (NetCDF-4 files ignore the hint).
     size_t bufferHint = 4 << 20;
+    if (!headerFits(path, error))
+        return false;
     const int status = nc__open(path.c_str(), NC_NOWRITE, &bufferHint, &ncid);
     if (status != NC_NOERR) {
         ncid = -1;
@@ -51,6 +73,8 @@ bool NetCDFFile::open(const std::string& path, std::string& error)
 
 bool NetCDFFile::openMemory(const void* data, size_t size, std::string& error)
 {
+    if (!classicHeaderFits(static_cast<const uint8_t*>(data), size, size, error))
+        return false;
     // Opened read-only: the library does not write through the pointer.
     const int status = nc_open_mem("memory", NC_NOWRITE, size, const_cast<void*>(data), &ncid);
     if (status != NC_NOERR) {

@@ -6,7 +6,6 @@
 #include "base/ReplaceFile.h"
 #include "render/CameraViewport.h"
 #include "render/FrameBuffer.h"
-#include "render/SceneRenderer.h"
 #include "render/Texture2D.h"
 
 #include <wx/image.h>
@@ -183,7 +182,7 @@ std::pair<int, int> exportSize(const std::string& fileName, int clientWidth, int
     return {powerOfTwoAtMost(width, maxSize), powerOfTwoAtMost(height, maxSize)};
 }
 
-bool renderSceneImage(const SceneRenderer& scene, const CameraViewport& view, int width,
+bool renderSceneImage(const SceneDraw& draw, const CameraViewport& view, int width,
                       int height, std::vector<uint8_t>& rgb, std::string& failure)
 {
     FrameBuffer frameBuffer;
@@ -204,7 +203,7 @@ bool renderSceneImage(const SceneRenderer& scene, const CameraViewport& view, in
         imageView.setWindowSize(width, height);
         glMatrixMode(GL_MODELVIEW);
         imageView.apply();
-        scene.render();
+        draw();
     }
     frameBuffer.detachAll();
     glPopAttrib();
@@ -297,7 +296,7 @@ bool saveImageFile(std::vector<uint8_t>& rgb, int width, int height, const std::
         failure);
 }
 
-bool exportSceneImage(const SceneRenderer& scene, const CameraViewport& view, int width,
+bool exportSceneImage(const SceneDraw& draw, const CameraViewport& view, int width,
                       int height, const std::string& fileName, std::string& failure)
 {
     bool saved = false;
@@ -305,7 +304,7 @@ bool exportSceneImage(const SceneRenderer& scene, const CameraViewport& view, in
         std::vector<uint8_t> rgb;
         saved = checkImageFormat(fileName, failure) && checkReplaceable(fileName, failure) &&
                 checkExportMemory(width, height, failure) &&
-                renderSceneImage(scene, view, width, height, rgb, failure) &&
+                renderSceneImage(draw, view, width, height, rgb, failure) &&
                 saveImageFile(rgb, width, height, fileName, failure);
     } catch (const std::bad_alloc&) {
         failure = "there was not enough memory for an image of " + std::to_string(width) + " x " +

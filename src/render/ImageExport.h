@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,9 @@
 namespace Orv {
 
 class CameraViewport;
-struct SceneRenderer;
+
+// Draws the scene into the current target, the camera's matrices set (clearing it first).
+using SceneDraw = std::function<void()>;
 
 // The export size for a file name: the client size, or the size the name asks for with
 // "-<width>x<height>." (the last "-", "x" and "." of the path, in that order, all within the
@@ -35,7 +38,7 @@ std::pair<int, int> exportSize(const std::string& fileName, int clientWidth, int
 // top row first. The viewport, matrices, framebuffer and draw buffer in use are given back.
 // False and the reason when the target cannot be drawn into (nothing is rendered then) or
 // OpenGL reports an error while drawing or reading back. Needs a current GL context.
-bool renderSceneImage(const SceneRenderer& scene, const CameraViewport& view, int width,
+bool renderSceneImage(const SceneDraw& draw, const CameraViewport& view, int width,
                       int height, std::vector<uint8_t>& rgb, std::string& failure);
 
 // The extensions images are written in, as a person reads them.
@@ -60,7 +63,7 @@ bool saveImageFile(std::vector<uint8_t>& rgb, int width, int height, const std::
 // The whole export: format, target (see checkReplaceable) and memory checked first, the scene rendered and saved, every
 // buffer given back when it ends. Allocation failure anywhere in it is a failed export with a
 // reason, never an exception.
-bool exportSceneImage(const SceneRenderer& scene, const CameraViewport& view, int width,
+bool exportSceneImage(const SceneDraw& draw, const CameraViewport& view, int width,
                       int height, const std::string& fileName, std::string& failure);
 
 }  // namespace Orv

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,8 @@ constexpr int tfAreaWidth = 350;
 constexpr int tfAreaHeight = 150;
 // Wider than any dataset's channel count; keeps the channel numbers plain ints.
 constexpr int maximumChannel = 1000000;
+// A canvas larger than any screen says the file is damaged.
+constexpr int maxCanvasSide = 100000;
 
 // A float as the shortest decimal that reads back to the same float, so 0.1f is written 0.1 and
 // not 0.100000001490116.
@@ -341,11 +344,13 @@ public:
         if (!section(root, "camera", obj) || obj == nullptr)
             return reason.empty();
         const std::string p = "camera.";
-        noteUnknown(*obj, p, {"zoom", "panX", "panY"});
+        noteUnknown(*obj, p, {"zoom", "panX", "panY", "width", "height"});
         const double big = std::numeric_limits<float>::max();
         return number(*obj, "zoom", p, 0.1, big, out.zoom) &&
                number(*obj, "panX", p, -big, big, out.panX) &&
-               number(*obj, "panY", p, -big, big, out.panY);
+               number(*obj, "panY", p, -big, big, out.panY) &&
+               integer(*obj, "width", p + "width", 1, maxCanvasSide, out.width) &&
+               integer(*obj, "height", p + "height", 1, maxCanvasSide, out.height);
     }
 
 private:
@@ -364,6 +369,14 @@ private:
 };
 
 } // namespace
+
+bool isViewFilePath(const std::string& path)
+{
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".orv";
+}
 
 std::string formatViewText(const ViewSettings& view, const std::string& folder)
 {
@@ -408,8 +421,11 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
                          {"opacity", line.opacity},
                          {"width", line.width}});
     root["customLines"] = lines;
-    root["camera"] = {
-        {"zoom", view.camera.zoom}, {"panX", view.camera.panX}, {"panY", view.camera.panY}};
+    root["camera"] = {{"zoom", view.camera.zoom},
+                      {"panX", view.camera.panX},
+                      {"panY", view.camera.panY},
+                      {"width", view.camera.width},
+                      {"height", view.camera.height}};
     root["noDataColour"] = colourJson(view.noDataColour);
     return root.dump(2) + "\n";
 }

@@ -22,6 +22,9 @@ namespace Orv {
 // The version this program writes and the newest it reads.
 constexpr int viewFileVersion = 1;
 
+// Whether a path names a view file (.orv, any case).
+bool isViewFilePath(const std::string& path);
+
 // The view as view-file text (ends with a newline); the dataset path is written relative to
 // folder where it lies below it.
 std::string formatViewText(const ViewSettings& view, const std::string& folder);

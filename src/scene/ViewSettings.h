@@ -61,9 +61,19 @@ struct ViewCustomLine {
 };
 
 struct ViewCamera {
+    // The window's canvas at start-up on a common desktop: the size a view without its own
+    // canvas size is drawn for.
+    static constexpr int startCanvasWidth = 542;
+    static constexpr int startCanvasHeight = 721;
+
     double zoom = 1.0; // at least 0.1
     double panX = 0.0; // world units
     double panY = 0.0;
+    // The canvas size in pixels the view was made on. Line widths and arrow sizes are pixels
+    // of that canvas: a picture of another size scales them with the domain, so it shows the
+    // same picture at another resolution.
+    int width = startCanvasWidth;
+    int height = startCanvasHeight;
 };
 
 struct ViewSettings {

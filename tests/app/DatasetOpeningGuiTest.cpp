@@ -10,7 +10,7 @@
 
 #include "app/MainFrameEvt.h"
 #include "flow/FlowData.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -126,20 +126,24 @@ TEST_F(DatasetOpeningGuiTest, MenusHaveMnemonicsAndShortcuts)
         int position;
         const char* text;
         int key;  // 0: no shortcut
+        int flags = wxACCEL_CTRL;
     };
-    for (const Case& c : {Case{frame->fileMenu, 0, "Load", 'O'}, Case{frame->fileMenu, 1, "Export image", 'E'},
-                          Case{frame->fileMenu, 2, "Quit", 'Q'}, Case{frame->tfMenu, 0, "New", 0},
-                          Case{frame->tfMenu, 1, "Load", 0}, Case{frame->tfMenu, 2, "Save", 0}}) {
+    for (const Case& c :
+         {Case{frame->fileMenu, 0, "Load", 'O'}, Case{frame->fileMenu, 1, "Export image", 'E'},
+          Case{frame->fileMenu, 2, "Open view\u2026", 'O', wxACCEL_CTRL | wxACCEL_SHIFT},
+          Case{frame->fileMenu, 3, "Save view\u2026", 'S'}, Case{frame->fileMenu, 4, "Quit", 'Q'},
+          Case{frame->tfMenu, 0, "New", 0}, Case{frame->tfMenu, 1, "Load", 0},
+          Case{frame->tfMenu, 2, "Save", 0}}) {
         SCOPED_TRACE(c.text);
         wxMenuItem* item = c.menu->FindItemByPosition(static_cast<size_t>(c.position));
-        EXPECT_EQ(item->GetItemLabelText(), c.text);
+        EXPECT_EQ(item->GetItemLabelText(), wxString::FromUTF8(c.text));
         EXPECT_TRUE(item->GetItemLabel().StartsWith("&")) << item->GetItemLabel();
         wxAcceleratorEntry* accel = item->GetAccel();
         if (c.key == 0) {
             EXPECT_EQ(accel, nullptr);
         } else {
             ASSERT_NE(accel, nullptr);
-            EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL);
+            EXPECT_EQ(accel->GetFlags(), c.flags);
             EXPECT_EQ(accel->GetKeyCode(), c.key);
         }
         delete accel;

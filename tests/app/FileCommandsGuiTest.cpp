@@ -11,9 +11,9 @@
 
 #include "app/MainFrameEvt.h"
 #include "flow/FlowData.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 #include "render/ImageExport.h"
-#include "tf/TFPanel.h"
+#include "app/TFPanel.h"
 #include "tf/TransferFunction.h"
 
 #include <gtest/gtest.h>

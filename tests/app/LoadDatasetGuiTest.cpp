@@ -12,8 +12,8 @@
 #include "render/CameraViewport.h"
 #include "render/Effect.h"
 #include "render/EffectManager.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ protected:
         int height = 0;
         std::vector<float> pixels = renderAndRead(width, height);
         const CameraViewport& camera = *frame->canvas->camera;
-        const float a = frame->canvas->datasetAspect;
+        const float a = frame->canvas->camera->datasetAspect;
         for (float su : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
             for (float sv : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
                 // The pixel nearest the sample point, and the point its centre really shows.
@@ -202,8 +202,8 @@ TEST_F(LoadDatasetGuiTest, LoadShowsTheVelocityMagnitudeThroughItsTransferFuncti
 
     ASSERT_NE(frame->dataset, nullptr);
     ASSERT_TRUE(frame->dataset->loaded) << loaderErrors;
-    EXPECT_EQ(frame->canvas->flowData, frame->dataset);
-    EXPECT_FLOAT_EQ(frame->canvas->datasetAspect, 2.0f);
+    EXPECT_EQ(frame->canvas->scene->flowData, frame->dataset);
+    EXPECT_FLOAT_EQ(frame->canvas->camera->datasetAspect, 2.0f);
     EXPECT_EQ(frame->tfPanel->flowData, frame->dataset);
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->velocity->transferFunction);
     ASSERT_EQ(frame->channelChoice->GetCount(), 3u);
@@ -226,7 +226,7 @@ TEST_F(LoadDatasetGuiTest, SelectedScalarChannelShowsItsValues)
     load(files.file("smooth.dat"));
     ASSERT_NE(frame->dataset, nullptr);
     ASSERT_TRUE(frame->dataset->loaded) << loaderErrors;
-    frame->canvas->selectedChannel = 2;
+    frame->changeView([](Orv::ViewSettings& v) { v.channel = 2; });
     const ChannelData& channel = *frame->dataset->channels[1];
     useRedToBlue(frame->dataset->channels[1]->transferFunction);
     const FlowGrid& grid = *frame->dataset->grid;
@@ -243,13 +243,13 @@ TEST_F(LoadDatasetGuiTest, FileYAxisPointsUpOnTheCanvas)
     // its bottom-right point (2, 0).
     load(files.file("smooth.gri"));
     ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
-    frame->canvas->selectedChannel = 2;
+    frame->changeView([](Orv::ViewSettings& v) { v.channel = 2; });
     useRedToBlue(frame->dataset->channels[1]->transferFunction);
     int width = 0;
     int height = 0;
     std::vector<float> pixels = renderAndRead(width, height);
     const CameraViewport& camera = *frame->canvas->camera;
-    const float a = frame->canvas->datasetAspect;
+    const float a = frame->canvas->camera->datasetAspect;
     auto pixelAt = [&](float wx, float wy) {
         int px = static_cast<int>((wx - camera.left) / (camera.right - camera.left) * width);
         int py = static_cast<int>((wy - camera.bottom) / (camera.top - camera.bottom) * height);
@@ -268,7 +268,7 @@ TEST_F(LoadDatasetGuiTest, ChannelBeyondTheDatasetShowsTheVelocity)
 {
     load(files.file("smooth.gri"));
     ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
-    frame->canvas->selectedChannel = 3;
+    frame->changeView([](Orv::ViewSettings& v) { v.channel = 3; });
     expectVelocityColours();
 }
 
@@ -311,7 +311,7 @@ TEST_F(LoadDatasetGuiTest, SecondLoadResetsZoomPanAndChannel)
     camera.panX = 0.3f;
     camera.panY = -0.2f;
     camera.dragX = 0.1f;
-    frame->canvas->selectedChannel = 2;
+    frame->changeView([](Orv::ViewSettings& v) { v.channel = 2; });
     frame->channelChoice->SetSelection(2);
 
     load(files.file("smooth.gri"));
@@ -327,7 +327,7 @@ TEST_F(LoadDatasetGuiTest, SecondLoadResetsZoomPanAndChannel)
     fitted.updateProjectionBounds();
     EXPECT_EQ((std::array<float, 4>{camera.left, camera.right, camera.bottom, camera.top}),
               (std::array<float, 4>{fitted.left, fitted.right, fitted.bottom, fitted.top}));
-    EXPECT_EQ(frame->canvas->selectedChannel, 0);
+    EXPECT_EQ(frame->viewSettings().channel, 0);
     EXPECT_EQ(frame->channelChoice->GetSelection(), 0);
     EXPECT_EQ(frame->channelChoice->GetCount(), 3u);
 }
@@ -337,7 +337,7 @@ TEST_F(LoadDatasetGuiTest, FailedLoadKeepsTheDatasetShownAndTellsTheUserWhy)
     load(files.file("smooth.gri"));
     ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
     FlowData* shown = frame->dataset;
-    frame->canvas->selectedChannel = 2;
+    frame->changeView([](Orv::ViewSettings& v) { v.channel = 2; });
     frame->channelChoice->SetSelection(2);
 
     // Loads that fail in the grid file, in the data file and before anything is built.
@@ -399,17 +399,17 @@ TEST_F(LoadDatasetGuiTest, FailedLoadKeepsTheDatasetShownAndTellsTheUserWhy)
 
         // Everything still shows and acts on the dataset loaded before.
         EXPECT_EQ(frame->dataset, shown) << c.name;
-        EXPECT_EQ(frame->canvas->flowData, shown) << c.name;
+        EXPECT_EQ(frame->canvas->scene->flowData, shown) << c.name;
         EXPECT_EQ(frame->tfPanel->flowData, shown) << c.name;
-        EXPECT_EQ(frame->canvas->selectedChannel, 2) << c.name;
+        EXPECT_EQ(frame->viewSettings().channel, 2) << c.name;
         EXPECT_EQ(frame->channelChoice->GetCount(), 3u) << c.name;
         EXPECT_EQ(frame->channelChoice->GetSelection(), 2) << c.name;
-        EXPECT_NE(frame->canvas->streamlines, nullptr) << c.name;
+        EXPECT_NE(frame->canvas->scene->streamlines, nullptr) << c.name;
         EXPECT_TRUE(frame->channelPage->IsThisEnabled()) << c.name;
         EXPECT_TRUE(frame->fileMenu->FindItemByPosition(1)->IsEnabled()) << c.name;
     }
     log.clear();
-    frame->canvas->selectedChannel = 0;
+    frame->changeView([](Orv::ViewSettings& v) { v.channel = 0; });
     expectVelocityColours();
     paintNow(frame->canvas);
     paintNow(frame->tfPanel);
@@ -423,7 +423,7 @@ TEST_F(LoadDatasetGuiTest, FailedFirstLoadLeavesTheStartUpStateAndTellsTheUserWh
     EXPECT_EQ(log.errors()[0], "The dataset was not loaded: Error loading grid file:" +
                                    files.file("absent.gri") + " (No such file or directory)");
     EXPECT_EQ(frame->dataset, nullptr);
-    EXPECT_EQ(frame->canvas->flowData, nullptr);
+    EXPECT_EQ(frame->canvas->scene->flowData, nullptr);
     EXPECT_EQ(frame->tfPanel->flowData, nullptr);
     EXPECT_EQ(frame->channelChoice->GetCount(), 0u);
     EXPECT_FALSE(frame->channelPage->IsThisEnabled());
@@ -433,7 +433,7 @@ TEST_F(LoadDatasetGuiTest, FailedFirstLoadLeavesTheStartUpStateAndTellsTheUserWh
     log.clear();
     load(files.file("smooth.gri"));
     ASSERT_TRUE(frame->dataset != nullptr && frame->dataset->loaded) << loaderErrors;
-    EXPECT_EQ(frame->canvas->flowData, frame->dataset);
+    EXPECT_EQ(frame->canvas->scene->flowData, frame->dataset);
     EXPECT_TRUE(frame->channelPage->IsThisEnabled());
     EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
 }
@@ -445,7 +445,7 @@ TEST_F(LoadDatasetGuiTest, CancelledDialogChangesNothing)
     load("");
     EXPECT_EQ(frame->requests.size(), 2u);
     EXPECT_EQ(frame->dataset, first);
-    EXPECT_EQ(frame->canvas->flowData, first);
+    EXPECT_EQ(frame->canvas->scene->flowData, first);
 }
 
 // Started from a folder that holds none of the program's files (a desktop launcher, or
@@ -477,8 +477,8 @@ TEST_F(LoadDatasetElsewhereGuiTest, EffectsTexturesAndDatasetFolderAreFoundBesid
     ASSERT_EQ(frame->requests.size(), 1u);
     EXPECT_EQ(std::filesystem::path(frame->requests[0].directory.utf8_string()),
               sourceFolder / "data/flowdata");
-    EXPECT_NE(frame->canvas->channelEffect->technique, nullptr);
-    EXPECT_GT(frame->canvas->customStreamlines->texture->width, 0);
+    EXPECT_NE(frame->canvas->scene->channelEffect->technique, nullptr);
+    EXPECT_GT(frame->canvas->scene->customStreamlines->texture->width, 0);
     expectVelocityColours();
     paintNow(frame->canvas);
     EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
@@ -488,8 +488,8 @@ TEST_F(LoadDatasetGuiTest, AnEffectThatFailedToLoadIsReportedOnceNotAtEveryPaint
 {
     GLCanvas* canvas = frame->canvas;
     canvas->makeCurrent();
-    delete canvas->channelEffect;
-    canvas->channelEffect = EffectManager::createEffect("Missing.cgfx", EffectManager::getContext());
+    delete canvas->scene->channelEffect;
+    canvas->scene->channelEffect = EffectManager::createEffect("Missing.cgfx", EffectManager::getContext());
     log.clear();
     // The load's status line already repaints the window once.
     load(files.file("smooth.gri"));
@@ -515,7 +515,7 @@ TEST(LoadDatasetBeforeShownGuiTest, LoadBeforeTheCanvasIsOnScreenIsRefusedWithAM
     event.SetEventObject(frame);
     frame->ProcessWindowEvent(event);
     EXPECT_EQ(frame->dataset, nullptr);
-    EXPECT_EQ(frame->canvas->flowData, nullptr);
+    EXPECT_EQ(frame->canvas->scene->flowData, nullptr);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(log.errors()[0], "The dataset was not loaded: the view is not ready yet.");
     destroyAndWait(frame);
@@ -528,7 +528,7 @@ TEST_F(LoadDatasetGuiTest, QuitAndCloseBoxEndTheEventLoop)
     load(files.file("smooth.gri"));
     const std::vector<std::function<void()>> triggers = {
         [this] {
-            wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(2)->GetId());
+            wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(4)->GetId());
             quit.SetEventObject(frame);
             frame->ProcessWindowEvent(quit);
         },

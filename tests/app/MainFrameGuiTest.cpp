@@ -2,8 +2,8 @@
 #include "OutputCapture.h"
 
 #include "app/MainFrameEvt.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +61,16 @@ TEST_F(MainFrameGuiTest, OpensWithOnlyLoadAndQuitUsable)
     };
     const Item items[] = {
         {frame->fileMenu, 0, "Load", true},   {frame->fileMenu, 1, "Export image", false},
-        {frame->fileMenu, 2, "Quit", true},   {frame->tfMenu, 0, "New", false},
+        {frame->fileMenu, 2, "Open view\u2026", true}, {frame->fileMenu, 3, "Save view\u2026", false},
+        {frame->fileMenu, 4, "Quit", true},   {frame->tfMenu, 0, "New", false},
         {frame->tfMenu, 1, "Load", false},    {frame->tfMenu, 2, "Save", false},
     };
-    EXPECT_EQ(frame->fileMenu->GetMenuItemCount(), 3u);
+    EXPECT_EQ(frame->fileMenu->GetMenuItemCount(), 5u);
     EXPECT_EQ(frame->tfMenu->GetMenuItemCount(), 3u);
     for (const auto& item : items) {
         SCOPED_TRACE(item.label);
         wxMenuItem* menuItem = item.menu->FindItemByPosition(item.position);
-        EXPECT_EQ(menuItem->GetItemLabelText(), item.label);
+        EXPECT_EQ(menuItem->GetItemLabelText(), wxString::FromUTF8(item.label));
         EXPECT_EQ(menuItem->IsEnabled(), item.enabled);
         EXPECT_EQ(menuItem->GetKind(), wxITEM_NORMAL);
         EXPECT_EQ(menuItem->GetHelp(), "");
@@ -287,6 +288,8 @@ public:
     RECORD(29, OnCustomColour, wxCommandEvent)
     RECORD(30, OnCustomListSelect, wxCommandEvent)
     RECORD(31, OnCustomDelete, wxCommandEvent)
+    RECORD(33, OnOpenView, wxCommandEvent)
+    RECORD(34, OnSaveView, wxCommandEvent)
 #undef RECORD
     void OnCanvasSize(wxSizeEvent& event) override
     {
@@ -344,7 +347,9 @@ TEST(MainFrameBindingGuiTest, EveryEventReachesItsHandlerSlotThroughTheOverride)
          }},
         {2, menu(frame->fileMenu, 0)},
         {3, menu(frame->fileMenu, 1)},
-        {4, menu(frame->fileMenu, 2)},
+        {33, menu(frame->fileMenu, 2)},
+        {34, menu(frame->fileMenu, 3)},
+        {4, menu(frame->fileMenu, 4)},
         {5, menu(frame->tfMenu, 0)},
         {6, menu(frame->tfMenu, 1)},
         {7, menu(frame->tfMenu, 2)},

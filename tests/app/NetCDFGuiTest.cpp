@@ -14,8 +14,8 @@
 #include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +139,11 @@ TEST_F(NetCDFGuiTest, TimeAndLevelChangeKeepSettingsColourMapsAndSeeds)
     edited->points.back().g = 0.25f;
     const std::vector<TFPoint> points = edited->points;
     frame->canvas->makeCurrent();
-    ASSERT_GE(frame->canvas->customStreamlines->addStreamline({100.0f, 100.0f, 0.0f}), 0);
-    const size_t customPoints = frame->canvas->customStreamlines->line(0)->points.size();
+    ASSERT_GE(frame->canvas->scene->customStreamlines->addStreamline({100.0f, 100.0f, 0.0f}), 0);
+    frame->showCustomLines();
+    const size_t customPoints = frame->canvas->scene->customStreamlines->line(0)->points.size();
     frame->arrowsEnableCheck->SetValue(true);
-    frame->canvas->arrowPlot->enabled = true;
+    frame->canvas->scene->arrowPlot->enabled = true;
 
     moveTime(2);
     EXPECT_EQ(frame->dataset->time.index, 2);
@@ -150,7 +151,7 @@ TEST_F(NetCDFGuiTest, TimeAndLevelChangeKeepSettingsColourMapsAndSeeds)
     EXPECT_NEAR(frame->dataset->velocity->maxMagnitude, 3.0f, 1e-5f);
     EXPECT_EQ(frame->dataset->channels[0]->minValue, 3.0f);
     EXPECT_EQ(frame->dataset->channels[0]->maxValue, 14.0f);
-    EXPECT_EQ(frame->canvas->arrowPlot->velocityMax, frame->dataset->velocity->maxMagnitude);
+    EXPECT_EQ(frame->canvas->scene->arrowPlot->velocityMax, frame->dataset->velocity->maxMagnitude);
 
     chooseLevel(1);
     EXPECT_EQ(frame->dataset->level.index, 1);
@@ -158,19 +159,19 @@ TEST_F(NetCDFGuiTest, TimeAndLevelChangeKeepSettingsColourMapsAndSeeds)
     EXPECT_NEAR(frame->dataset->velocity->maxMagnitude, 13.0f, 1e-4f);
 
     // Everything the user set is still there, and points at the new objects.
-    EXPECT_EQ(frame->canvas->selectedChannel, 1);
+    EXPECT_EQ(frame->viewSettings().channel, 1);
     EXPECT_EQ(frame->channelChoice->GetSelection(), 1);
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->channels[0]->transferFunction);
     ASSERT_EQ(frame->tfPanel->transferFunction->points.size(), points.size());
     EXPECT_EQ(frame->tfPanel->transferFunction->points.back().g, 0.25f);
-    EXPECT_TRUE(frame->canvas->arrowPlot->enabled);
+    EXPECT_TRUE(frame->canvas->scene->arrowPlot->enabled);
     ASSERT_EQ(frame->customList->GetCount(), 1u);
-    const CustomStreamline* traced = frame->canvas->customStreamlines->line(0);
+    const CustomStreamline* traced = frame->canvas->scene->customStreamlines->line(0);
     ASSERT_NE(traced, nullptr);
     EXPECT_EQ(traced->seed.x, 100.0f);
     EXPECT_EQ(traced->velocity, frame->dataset->velocity);
     EXPECT_EQ(traced->points.size(), customPoints);  // a uniform flow: the same path
-    for (const Streamline* line : frame->canvas->streamlines->lines)
+    for (const Streamline* line : frame->canvas->scene->streamlines->lines)
         EXPECT_EQ(line->velocity, frame->dataset->velocity);
     paintNow(frame->canvas);
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();

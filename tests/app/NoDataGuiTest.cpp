@@ -15,7 +15,7 @@
 #include "app/MainFrameEvt.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST_F(NoDataGuiTest, HoleShowsInTheNoDataColourAndTheButtonChangesIt)
     EXPECT_EQ(frame->colourRequests, 2);
     readCanvas();
     EXPECT_EQ(colourAt(-0.75f, 0.0f)[0], 1.0f);
-    EXPECT_EQ(canvas->noDataColour, (std::array<float, 3>{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(canvas->scene->view().noDataColour, (Orv::ViewColour{1.0, 0.0, 0.0}));
 }
 
 TEST_F(NoDataGuiTest, NetCDFFillValuesShowInTheNoDataColourThroughFileLoad)

@@ -13,7 +13,7 @@
 #include "app/MainFrameEvt.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -85,7 +85,7 @@ protected:
         canvas->GetClientSize(&width, &height);
         const FlowGrid& grid = *frame->dataset->grid;
         const CameraViewport& camera = *canvas->camera;
-        const double a = canvas->datasetAspect;
+        const double a = canvas->camera->datasetAspect;
         const double worldX = -a + (u + 0.5) / grid.rasterWidth * 2.0 * a;
         const double worldY = 1.0 - (v + 0.5) / grid.rasterHeight * 2.0;
         const double eyeX = camera.zoom * (worldX + camera.panX + camera.dragX);

@@ -15,8 +15,8 @@
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -145,8 +145,9 @@ protected:
         const FlowGrid& grid = *frame->dataset->grid;
         StreamCapture out(std::cout);
         canvas->makeCurrent();
-        canvas->customStreamlines->addStreamline(
+        canvas->scene->addCustomLine(
             {u * static_cast<float>(grid.rasterWidth), (1.0f - v) * static_cast<float>(grid.rasterHeight), 0.0f});
+        canvas->customLineAdded();
     }
 
     TempDir files;
@@ -158,14 +159,14 @@ protected:
 TEST_F(SettingsGuiTest, StepSizePlacesTheLinesOnceAndShowsTheValue)
 {
     const std::string printed = slide(frame->stepSizeSlider, 25);
-    EXPECT_EQ(canvas->streamlines->stepSize, 2.5f);
+    EXPECT_EQ(canvas->scene->streamlines->stepSize, 2.5f);
     EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (2.50)");
     EXPECT_EQ(occurrences(printed, "process streamlines"), 1u) << printed;
     const std::string status = frame->statusBar->GetStatusText().ToStdString();
     size_t points = 0;
-    for (const Streamline* line : canvas->streamlines->lines)
+    for (const Streamline* line : canvas->scene->streamlines->lines)
         points += line->points.size();
-    EXPECT_EQ(status.rfind(std::to_string(canvas->streamlines->lines.size()) + " streamlines, " +
+    EXPECT_EQ(status.rfind(std::to_string(canvas->scene->streamlines->lines.size()) + " streamlines, " +
                                std::to_string(points) + " points, ",
                            0),
               0u)
@@ -173,14 +174,14 @@ TEST_F(SettingsGuiTest, StepSizePlacesTheLinesOnceAndShowsTheValue)
     EXPECT_EQ(status.substr(status.size() - 3), " ms");
     // A drag in progress does not place: the slider acts when the thumb is let go.
     EXPECT_EQ(slide(frame->stepSizeSlider, 30, wxEVT_SCROLL_THUMBTRACK), "");
-    EXPECT_EQ(canvas->streamlines->stepSize, 2.5f);
+    EXPECT_EQ(canvas->scene->streamlines->stepSize, 2.5f);
 }
 
 TEST_F(SettingsGuiTest, ZeroStepFromTheSliderPlacesNothingAndSeedsHarmlessly)
 {
     slide(frame->stepSizeSlider, 0);
     EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (0.00)");
-    EXPECT_TRUE(canvas->streamlines->lines.empty());
+    EXPECT_TRUE(canvas->scene->streamlines->lines.empty());
     EXPECT_EQ(frame->statusBar->GetStatusText().BeforeLast(','), "0 streamlines, 0 points");
     tick(frame->streamlinesEnableCheck, true);
     tick(frame->customEnableCheck, true);
@@ -203,12 +204,12 @@ TEST_F(SettingsGuiTest, SeparationSetsDsepWithItsFloorAndRelabels)
                           Case{100, 25.0f, "Separation (dsep: 25.00)"}}) {
         SCOPED_TRACE(c.value);
         slide(frame->separationSlider, c.value);
-        EXPECT_EQ(canvas->streamlines->dsep, c.dsep);
+        EXPECT_EQ(canvas->scene->streamlines->dsep, c.dsep);
         EXPECT_EQ(frame->separationLabel->GetLabel(), c.label);
     }
     slide(frame->separationSlider, 40);
     slide(frame->distanceSlider, 50);
-    EXPECT_EQ(canvas->streamlines->dtest, 5.0f);
+    EXPECT_EQ(canvas->scene->streamlines->dtest, 5.0f);
     EXPECT_EQ(frame->distanceLabel->GetLabel(), "Distance (dtest: 5.00)");
 }
 
@@ -240,7 +241,7 @@ TEST_F(SettingsGuiTest, ValueLabelsShowTheValuesInForce)
         EXPECT_EQ(frame->distanceLabel->GetLabel(), c.distance);
         EXPECT_EQ(
             frame->distanceLabel->GetLabel(),
-            wxString::Format("Distance (dtest: %.2f)", canvas->streamlines->placementDtest()));
+            wxString::Format("Distance (dtest: %.2f)", canvas->scene->streamlines->placementDtest()));
     }
     EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (1.00)");
 }
@@ -275,9 +276,9 @@ TEST_F(SettingsGuiTest, SlidersWriteTheirScaledValuesWhileTheThumbMoves)
         std::function<float()> field;
         float expected;
     };
-    ArrowPlot* arrows = canvas->arrowPlot;
-    StreamlineSet* lines = canvas->streamlines;
-    CustomStreamlines* custom = canvas->customStreamlines;
+    ArrowPlot* arrows = canvas->scene->arrowPlot;
+    StreamlineSet* lines = canvas->scene->streamlines;
+    CustomStreamlines* custom = canvas->scene->customStreamlines;
     const std::vector<Case> cases = {
         {"arrow opacity", frame->arrowOpacitySlider, 30, [=] { return arrows->opacity; }, 0.3f},
         {"arrow size, unscaled", frame->arrowSizeSlider, 37, [=] { return arrows->arrowSize; }, 37.0f},
@@ -299,21 +300,21 @@ TEST_F(SettingsGuiTest, SlidersWriteTheirScaledValuesWhileTheThumbMoves)
     slide(frame->arrowDensitySlider, 50, wxEVT_SCROLL_THUMBTRACK);
     ASSERT_NE(arrows->arrowPoints, nullptr);
     EXPECT_EQ(arrows->arrowPoints->vertices.size(),
-              arrowSamplePositions(canvas->datasetAspect, 0.5f).size());
-    EXPECT_GT(arrowSamplePositions(canvas->datasetAspect, 0.5f).size(), 25u * 48u);
+              arrowSamplePositions(canvas->camera->datasetAspect, 0.5f).size());
+    EXPECT_GT(arrowSamplePositions(canvas->camera->datasetAspect, 0.5f).size(), 25u * 48u);
 }
 
 TEST_F(SettingsGuiTest, EachMethodChoicePlacesTheLinesAgain)
 {
-    const auto euler = linePoints(*canvas->streamlines);
+    const auto euler = linePoints(*canvas->scene->streamlines);
     std::string printed = choose(frame->interpolationChoice, 1);
-    EXPECT_FALSE(canvas->streamlines->useEuler);
+    EXPECT_FALSE(canvas->scene->streamlines->useEuler);
     EXPECT_EQ(occurrences(printed, "process streamlines"), 1u);
-    EXPECT_NE(linePoints(*canvas->streamlines), euler);
+    EXPECT_NE(linePoints(*canvas->scene->streamlines), euler);
     printed = choose(frame->interpolationChoice, 0);
-    EXPECT_TRUE(canvas->streamlines->useEuler);
+    EXPECT_TRUE(canvas->scene->streamlines->useEuler);
     EXPECT_EQ(occurrences(printed, "process streamlines"), 1u);
-    EXPECT_EQ(linePoints(*canvas->streamlines), euler);
+    EXPECT_EQ(linePoints(*canvas->scene->streamlines), euler);
 }
 
 TEST_F(SettingsGuiTest, ColourDialogsWriteTheChosenColourOrNothing)
@@ -323,9 +324,9 @@ TEST_F(SettingsGuiTest, ColourDialogsWriteTheChosenColourOrNothing)
         wxButton* button;
         std::function<std::array<float, 3>()> colour;
     };
-    ArrowPlot* arrows = canvas->arrowPlot;
-    StreamlineSet* lines = canvas->streamlines;
-    CustomStreamlines* custom = canvas->customStreamlines;
+    ArrowPlot* arrows = canvas->scene->arrowPlot;
+    StreamlineSet* lines = canvas->scene->streamlines;
+    CustomStreamlines* custom = canvas->scene->customStreamlines;
     tick(frame->customEnableCheck, true);
     press(frame->activateButton);
     slide(frame->streamlineOpacitySlider, 40);
@@ -356,20 +357,26 @@ TEST_F(SettingsGuiTest, ColourDialogsOpenAtTheColourTheyChange)
     struct Case {
         const char* name;
         wxButton* button;
-        float* rgb;
+        std::function<void(const ViewColour&)> set;
     };
     tick(frame->customEnableCheck, true);
     press(frame->activateButton);
     const std::vector<Case> cases = {
-        {"arrows", frame->arrowColourButton, canvas->arrowPlot->color.data()},
-        {"streamlines", frame->streamlineColourButton, canvas->streamlines->color.data()},
-        {"custom", frame->customColourButton, canvas->customStreamlines->color.data()},
+        {"arrows", frame->arrowColourButton,
+         [this](const ViewColour& c) { frame->changeView([&](ViewSettings& v) { v.arrows.colour = c; }); }},
+        {"streamlines", frame->streamlineColourButton,
+         [this](const ViewColour& c) {
+             frame->changeView([&](ViewSettings& v) { v.streamlines.colour = c; });
+         }},
+        {"custom", frame->customColourButton,
+         [this](const ViewColour& c) {
+             canvas->scene->customStreamlines->color = {static_cast<float>(c[0]), static_cast<float>(c[1]),
+                                                        static_cast<float>(c[2])};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.rgb[0] = 0.5f;
-        c.rgb[1] = 0.25f;
-        c.rgb[2] = 1.0f;
+        c.set({0.5, 0.25, 1.0});
         frame->colourOffers.clear();
         frame->colourAnswers.push_back(wxColour(51, 102, 7));
         press(c.button);
@@ -438,7 +445,7 @@ TEST_F(SettingsGuiTest, CustomPageMovesBetweenOffEnabledAndSeeding)
         EXPECT_EQ(frame->customOpacitySlider->IsEnabled(), s.seedingControls);
         EXPECT_EQ(frame->customLineWidthSlider->IsEnabled(), s.seedingControls);
         EXPECT_EQ(canvas->navigationEnabled, s.navigation);
-        EXPECT_EQ(canvas->customStreamlines->active, s.box);
+        EXPECT_EQ(canvas->scene->customStreamlines->active, s.box);
     };
     const State off{false, false, "activate", false, false, true};
     const State enabled{true, true, "activate", true, false, true};
@@ -480,16 +487,16 @@ TEST_F(SettingsGuiTest, DeleteRemovesTheSelectedEntriesAndTheirLines)
     std::vector<const CustomStreamline*> made;
     for (int k = 0; k < 5; ++k) {
         seed(0.15f + 0.15f * static_cast<float>(k), 0.3f + 0.1f * static_cast<float>(k));
-        made.push_back(canvas->customStreamlines->line(static_cast<unsigned>(k)));
+        made.push_back(canvas->scene->customStreamlines->line(static_cast<unsigned>(k)));
     }
     ASSERT_EQ(frame->customList->GetCount(), 5u);
     frame->customList->SetSelection(1);
     frame->customList->SetSelection(3);
     press(frame->deleteButton);
     ASSERT_EQ(frame->customList->GetCount(), 3u);
-    EXPECT_EQ((std::vector<const CustomStreamline*>{canvas->customStreamlines->line(0),
-                                                    canvas->customStreamlines->line(1),
-                                                    canvas->customStreamlines->line(2)}),
+    EXPECT_EQ((std::vector<const CustomStreamline*>{canvas->scene->customStreamlines->line(0),
+                                                    canvas->scene->customStreamlines->line(1),
+                                                    canvas->scene->customStreamlines->line(2)}),
               (std::vector<const CustomStreamline*>{made[0], made[2], made[4]}));
     // Nothing selected: nothing deleted.
     press(frame->deleteButton);
@@ -501,11 +508,11 @@ TEST_F(SettingsGuiTest, DeleteRemovesTheSelectedEntriesAndTheirLines)
 TEST_F(SettingsGuiTest, ChannelChoiceShowsTheChannelAndItsTransferFunction)
 {
     choose(frame->channelChoice, 1);
-    EXPECT_EQ(canvas->selectedChannel, 1);
+    EXPECT_EQ(canvas->scene->view().channel, 1);
     EXPECT_EQ(frame->tfPanel->channelIndex, 1);
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->channels[0]->transferFunction);
     choose(frame->channelChoice, 0);
-    EXPECT_EQ(canvas->selectedChannel, 0);
+    EXPECT_EQ(canvas->scene->view().channel, 0);
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->velocity->transferFunction);
 }
 
@@ -523,19 +530,19 @@ TEST_F(SettingsGuiTest, SettingsMadeBeforeALoadShapeTheNewDatasetsView)
     slide(frame->arrowSizeSlider, 12);
 
     load("reverse.gri");
-    const StreamlineSet& set = *canvas->streamlines;
+    const StreamlineSet& set = *canvas->scene->streamlines;
     EXPECT_EQ(set.stepSize, 2.5f);
     EXPECT_FALSE(set.useEuler);
     EXPECT_EQ(set.dsep, 7.5f);
     EXPECT_EQ(set.dtest, 3.75f);
     EXPECT_EQ(set.lineWidth, 3.5f);
     EXPECT_TRUE(set.enabled);
-    EXPECT_TRUE(canvas->arrowPlot->enabled);
-    EXPECT_EQ(canvas->arrowPlot->arrowSize, 12.0f);
+    EXPECT_TRUE(canvas->scene->arrowPlot->enabled);
+    EXPECT_EQ(canvas->scene->arrowPlot->arrowSize, 12.0f);
     // The same width as the slider gives when it moves.
-    EXPECT_EQ(canvas->customStreamlines->width, 4.2f);
-    EXPECT_TRUE(canvas->customStreamlines->active);
-    EXPECT_EQ(canvas->customStreamlines->listBox, frame->customList);
+    EXPECT_EQ(canvas->scene->customStreamlines->width, 4.2f);
+    EXPECT_TRUE(canvas->scene->customStreamlines->active);
+    EXPECT_EQ(frame->customList->GetCount(), canvas->scene->customStreamlines->lines.size());
 
     // The lines drawn are the ones the controls say, as orvanel-batch places them.
     const BatchRun run = runBatch("streamlines " + files.file("reverse.gri") +
@@ -553,7 +560,7 @@ TEST_F(SettingsGuiTest, SettingsMadeBeforeALoadShapeTheNewDatasetsView)
     EXPECT_EQ(linePoints(set), expected);
 }
 
-TEST_F(SettingsGuiTest, QuitWithCustomLinesEndsTheEventLoopAndDetachesTheList)
+TEST_F(SettingsGuiTest, QuitWithCustomLinesEndsTheEventLoop)
 {
     tick(frame->customEnableCheck, true);
     press(frame->activateButton);
@@ -562,13 +569,13 @@ TEST_F(SettingsGuiTest, QuitWithCustomLinesEndsTheEventLoopAndDetachesTheList)
     ASSERT_EQ(frame->customList->GetCount(), 2u);
     // "File" > "Quit" inside a running main loop, as in the program.
     frame->CallAfter([this] {
-        wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(2)->GetId());
+        wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(4)->GetId());
         quit.SetEventObject(frame);
         frame->ProcessWindowEvent(quit);
     });
     wxTheApp->MainLoop();
-    EXPECT_EQ(frame->customList->GetCount(), 0u);
-    EXPECT_EQ(canvas->customStreamlines->listBox, nullptr);
+    // The lines and their display lists go with the window, in its canvas's context.
+    EXPECT_EQ(frame->customList->GetCount(), 2u);
     // TearDown then deletes the window, the canvas and the dataset as wx does after the loop.
 }
 

@@ -11,7 +11,7 @@
 #include "../flow/FlowTestData.h"
 
 #include "app/MainFrameEvt.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <gtest/gtest.h>
 

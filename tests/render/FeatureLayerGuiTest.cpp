@@ -16,7 +16,7 @@
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ protected:
         int height = 0;
         canvas->GetClientSize(&width, &height);
         const CameraViewport& camera = *canvas->camera;
-        const float a = canvas->datasetAspect;
+        const float a = canvas->camera->datasetAspect;
         const float wx = -a + 2.0f * a * u;
         const float wy = -1.0f + 2.0f * v;
         const int px = static_cast<int>((wx - camera.left) / (camera.right - camera.left) * width);
@@ -120,14 +120,14 @@ TEST_F(FeatureLayerGuiTest, SeedingClickListsOneLineDrawnThroughTheClickedPoint)
     // What the custom page's handlers will do: seeding on, the custom lines drawn, a colour
     // the channel picture does not have.
     canvas->navigationEnabled = false;
-    canvas->customStreamlines->active = true;
-    canvas->customStreamlines->color = {1.0f, 0.0f, 1.0f};
+    canvas->scene->customStreamlines->active = true;
+    canvas->scene->customStreamlines->color = {1.0f, 0.0f, 1.0f};
     const auto [x, y] = clientPixel(0.4f, 0.6f);
     releaseLeft(x, y);
 
     ASSERT_EQ(frame->customList->GetCount(), 1u);
     EXPECT_EQ(frame->customList->GetString(0), "customLine");
-    const CustomStreamline* line = canvas->customStreamlines->line(0);
+    const CustomStreamline* line = canvas->scene->customStreamlines->line(0);
     ASSERT_NE(line, nullptr);
     EXPECT_GT(line->points.size(), 100u);
 
@@ -172,39 +172,26 @@ TEST_F(FeatureLayerGuiTest, SecondDatasetDiscardsTheCustomLines)
     releaseLeft(x, y);
     releaseLeft(x, y);
     ASSERT_EQ(frame->customList->GetCount(), 2u);
-    const StreamlineSet* firstLines = canvas->streamlines;
+    const StreamlineSet* firstLines = canvas->scene->streamlines;
 
     load();
     EXPECT_EQ(frame->customList->GetCount(), 0u);
-    ASSERT_NE(canvas->streamlines, nullptr);
-    EXPECT_NE(canvas->streamlines, firstLines);
-    EXPECT_FALSE(canvas->streamlines->lines.empty()) << "placed anew at once";
-    EXPECT_EQ(canvas->customStreamlines->streamlines, canvas->streamlines);
-    EXPECT_EQ(canvas->customStreamlines->listBox, frame->customList);
+    ASSERT_NE(canvas->scene->streamlines, nullptr);
+    EXPECT_NE(canvas->scene->streamlines, firstLines);
+    EXPECT_FALSE(canvas->scene->streamlines->lines.empty()) << "placed anew at once";
+    EXPECT_EQ(canvas->scene->customStreamlines->streamlines, canvas->scene->streamlines);
     // The arrow grid follows the dataset's aspect, about 2 (99 or 100 columns, 50 rows).
-    EXPECT_FLOAT_EQ(canvas->arrowPlot->aspectRatio, 2.0f);
-    EXPECT_EQ(canvas->arrowPlot->arrowPoints->indices.size(),
-              arrowSamplePositions(canvas->arrowPlot->aspectRatio, 1.0f).size());
+    EXPECT_FLOAT_EQ(canvas->scene->arrowPlot->aspectRatio, 2.0f);
+    EXPECT_EQ(canvas->scene->arrowPlot->arrowPoints->indices.size(),
+              arrowSamplePositions(canvas->scene->arrowPlot->aspectRatio, 1.0f).size());
 }
 
-TEST_F(FeatureLayerGuiTest, WithoutAListBoxNothingIsAdded)
+// Run under AddressSanitizer as well: a line freed when removed and used afterwards, or freed
+// twice, fails there.
+TEST_F(FeatureLayerGuiTest, RemovingLinesFreesTheirDisplayLists)
 {
     canvas->makeCurrent();
-    CustomStreamlines* custom = canvas->customStreamlines;
-    custom->listBox = nullptr;
-    EXPECT_EQ(custom->addStreamline(Point3{100.0f, 100.0f, 0.0f}), -1);
-    custom->listBox = frame->customList;
-    EXPECT_EQ(frame->customList->GetCount(), 0u);
-    EXPECT_EQ(custom->addStreamline(Point3{100.0f, 100.0f, 0.0f}), 0);
-    EXPECT_EQ(custom->addStreamline(Point3{100.0f, 100.0f, 0.0f}), 1);
-}
-
-// Run under AddressSanitizer as well: a line freed with its entry and used afterwards, or
-// freed twice, fails there.
-TEST_F(FeatureLayerGuiTest, DeletingEntriesFreesTheirLinesAndDisplayLists)
-{
-    canvas->makeCurrent();
-    CustomStreamlines* custom = canvas->customStreamlines;
+    CustomStreamlines* custom = canvas->scene->customStreamlines;
     std::vector<GLuint> lists;
     for (float y : {50.0f, 100.0f, 150.0f}) {
         ASSERT_GE(custom->addStreamline(Point3{100.0f, y, 0.0f}), 0);
@@ -214,16 +201,16 @@ TEST_F(FeatureLayerGuiTest, DeletingEntriesFreesTheirLinesAndDisplayLists)
         EXPECT_TRUE(glIsList(list));
     const CustomStreamline* last = custom->line(2);
 
-    frame->customList->Delete(1);
+    custom->remove({1});
     EXPECT_FALSE(glIsList(lists[1]));
     EXPECT_TRUE(glIsList(lists[0]));
-    EXPECT_EQ(custom->line(1), last) << "entry i keeps drawing with record i";
+    EXPECT_EQ(custom->line(1), last) << "the lines after it move up";
     custom->active = true;
     int width = 0;
     int height = 0;
     renderAndRead(width, height);
 
-    frame->customList->Clear();
+    custom->clear();
     EXPECT_FALSE(glIsList(lists[0]));
     EXPECT_FALSE(glIsList(lists[2]));
     renderAndRead(width, height);
@@ -238,8 +225,8 @@ TEST_F(FeatureLayerGuiTest, TheCanvasHasStencilBitsAndTheArrowsEndAtTheDomainBor
     RecordProperty("canvasStencilBits", stencilBits);
     ASSERT_GT(stencilBits, 0);
 
-    canvas->arrowPlot->enabled = true;
-    canvas->arrowPlot->color = {0.0f, 1.0f, 0.0f};
+    canvas->scene->arrowPlot->enabled = true;
+    canvas->scene->arrowPlot->color = {0.0f, 1.0f, 0.0f};
     int width = 0;
     int height = 0;
     const std::vector<float> pixels = renderAndRead(width, height);

@@ -5,7 +5,7 @@
 
 #include "app/MainFrameEvt.h"
 #include "render/CameraViewport.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +66,9 @@ protected:
 TEST_F(GLCanvasGuiTest, FirstPaintSetsUpGLAndTheCanvasIsBlack)
 {
     EXPECT_TRUE(canvas->navigationEnabled);
-    EXPECT_EQ(canvas->flowData, nullptr);
-    EXPECT_EQ(canvas->selectedChannel, 0);
-    EXPECT_EQ(canvas->datasetAspect, 1.0f);
+    EXPECT_EQ(canvas->scene->flowData, nullptr);
+    EXPECT_EQ(canvas->scene->view().channel, 0);
+    EXPECT_EQ(canvas->camera->datasetAspect, 1.0f);
     EXPECT_EQ(canvas->GetName(), "GLCanvas");
     EXPECT_EQ(camera->zoom, 1.0f);
     EXPECT_EQ(camera->datasetAspect, 1.0f);
@@ -227,7 +227,7 @@ TEST_F(GLCanvasGuiTest, AGLErrorDuringAPaintIsLoggedOnce)
 
 TEST(GLCanvasBeforePaintGuiTest, MouseAndSizeBeforeTheFirstPaintOnlySetTheViewport)
 {
-    // Never shown: no paint, no camera.
+    // Never shown: no paint, no dataset, nothing to move.
     auto* frame = new MainFrameEvt("Orvanel", wxSize(1024, 768));
     GLCanvas* canvas = frame->canvas;
     StreamCapture out(std::cout);
@@ -240,7 +240,8 @@ TEST(GLCanvasBeforePaintGuiTest, MouseAndSizeBeforeTheFirstPaintOnlySetTheViewpo
     event.SetEventObject(canvas);
     canvas->ProcessWindowEvent(event);
     EXPECT_FALSE(canvas->initialized);
-    EXPECT_EQ(canvas->camera, nullptr);
+    EXPECT_EQ(canvas->camera->zoom, 1.0f);
+    EXPECT_EQ(canvas->camera->panX, 0.0f);
     EXPECT_EQ(canvas->dragStartX, 0);
     EXPECT_EQ(out.lines().size(), 1u);
     destroyAndWait(frame);

@@ -10,7 +10,7 @@
 
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 #include "tf/TransferFunction.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ protected:
     {
         // The dataset's textures go in the canvas's context; the canvas draws nothing more.
         canvas->makeCurrent();
-        canvas->flowData = nullptr;
+        canvas->scene->flowData = nullptr;
         data.reset();
         destroyAndWait(frame);
     }

@@ -13,7 +13,7 @@
 #include "render/CameraViewport.h"
 #include "render/EffectManager.h"
 #include "render/ImageExport.h"
-#include "render/SceneRenderer.h"
+#include "scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ protected:
     {
         std::vector<uint8_t> rgb;
         std::string failure;
-        EXPECT_TRUE(renderSceneImage(scene, view, width, height, rgb, failure)) << failure;
+        EXPECT_TRUE(renderSceneImage([&] { scene.render(); }, view, width, height, rgb, failure)) << failure;
         EXPECT_TRUE(saveImageFile(rgb, width, height, files.file(name), failure)) << failure;
         return wxImage(files.file(name));
     }
@@ -199,7 +199,7 @@ TEST_F(ImageExportTest, TheCallersTargetViewportAndMatricesAreGivenBack)
 
     std::vector<uint8_t> rgb;
     std::string failure;
-    ASSERT_TRUE(renderSceneImage(scene, view, 256, 64, rgb, failure)) << failure;
+    ASSERT_TRUE(renderSceneImage([&] { scene.render(); }, view, 256, 64, rgb, failure)) << failure;
     EXPECT_EQ(rgb.size(), 256u * 64u * 3u);
 
     GLint framebuffer = 0;
@@ -280,11 +280,11 @@ TEST_F(ImageExportTest, AnOpenGLErrorDuringTheDrawingFailsThePicture)
     std::vector<uint8_t> rgb;
     std::string failure;
     glEnable(0x7fff);  // no such capability: GL_INVALID_ENUM, as a failing draw call leaves it
-    EXPECT_FALSE(renderSceneImage(scene, view, 32, 16, rgb, failure));
+    EXPECT_FALSE(renderSceneImage([&] { scene.render(); }, view, 32, 16, rgb, failure));
     EXPECT_EQ(failure, "OpenGL error while drawing the image: invalid enumerant");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     // The next picture is drawn as usual.
-    EXPECT_TRUE(renderSceneImage(scene, view, 32, 16, rgb, failure)) << failure;
+    EXPECT_TRUE(renderSceneImage([&] { scene.render(); }, view, 32, 16, rgb, failure)) << failure;
 }
 
 TEST_F(ImageExportTest, AnExistingFileIsOverwritten)

@@ -10,7 +10,7 @@
 #include "features/ArrowPlot.h"
 #include "flow/FlowData.h"
 #include "render/EffectManager.h"
-#include "render/SceneRenderer.h"
+#include "scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 

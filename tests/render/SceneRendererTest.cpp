@@ -11,7 +11,7 @@
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/EffectManager.h"
-#include "render/SceneRenderer.h"
+#include "scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // relative to the view file, and the defaults of keys left out.
 #include "TestFiles.h"
 
-#include "render/SceneRenderer.h"
+#include "scene/SceneRenderer.h"
 #include "scene/ViewFile.h"
 
 #include <gtest/gtest.h>

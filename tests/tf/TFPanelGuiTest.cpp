@@ -12,8 +12,8 @@
 #include "app/MainFrameEvt.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "render/GLCanvas.h"
-#include "tf/TFPanel.h"
+#include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 #include "tf/TransferFunction.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +97,7 @@ protected:
         canvas->render();
         glFinish();
         const CameraViewport& camera = *canvas->camera;
-        const float a = canvas->datasetAspect;
+        const float a = canvas->camera->datasetAspect;
         const float wx = -a + 2.0f * a * u;
         const int px = static_cast<int>((wx - camera.left) / (camera.right - camera.left) * width);
         const int py =

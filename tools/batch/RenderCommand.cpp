@@ -16,15 +16,13 @@
 #include "base/ReplaceFile.h"
 #include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
-#include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
-#include "render/CameraViewport.h"
 #include "render/EffectManager.h"
 #include "render/ImageExport.h"
-#include "render/SceneRenderer.h"
+#include "render/OpenGL.h"
+#include "scene/Scene.h"
 #include "scene/ViewFile.h"
 #include "tf/TFFile.h"
-#include "tf/TransferFunction.h"
 
 #include <wx/image.h>
 #include <wx/init.h>
@@ -100,13 +98,6 @@ bool parseSize(const std::string& text, int& width, int& height)
     width = std::stoi(text.substr(0, cross));
     height = std::stoi(text.substr(cross + 1));
     return width > 0 && height > 0;
-}
-
-TransferFunction& shownTransferFunction(FlowData& data, int channel)
-{
-    if (channel == 0)
-        return data.velocity->transferFunction;
-    return data.channels[static_cast<size_t>(channel - 1)]->transferFunction;
 }
 
 // The size an image gets without --size.
@@ -206,12 +197,6 @@ bool gatherView(const RenderOptions& options, ViewSettings& view)
     return true;
 }
 
-std::array<float, 3> floatColour(const ViewColour& colour)
-{
-    return {static_cast<float>(colour[0]), static_cast<float>(colour[1]),
-            static_cast<float>(colour[2])};
-}
-
 int runRender(const RenderOptions& options)
 {
     ViewSettings view;
@@ -267,97 +252,35 @@ int runRender(const RenderOptions& options)
         return fail("--size " + std::to_string(width) + "x" + std::to_string(height) +
                     " is beyond the OpenGL limit of " + std::to_string(maxSize));
 
-    std::map<int, std::vector<TFPoint>> functions = view.transferFunctions;
     if (!options.tfPath.empty()) {
         std::string reason;
-        if (!readTransferFunctionFile(options.tfPath, functions[view.channel], reason))
+        if (!readTransferFunctionFile(options.tfPath, view.transferFunctions[view.channel], reason))
             return fail("load transfer function: " + options.tfPath + ": " + reason);
     }
-    for (const auto& [channel, points] : functions) {
-        TransferFunction& transfer = shownTransferFunction(*data, channel);
-        transfer.points = points;
-        transfer.rebuildColorTable();
-        transfer.uploadTexture();
-    }
 
-    SceneRenderer::setUpGLState();
+    // The window's scene, built from the settings as the window builds it.
+    Scene scene;
     const std::string missingEffects = missingEffectFilesMessage();
     if (!missingEffects.empty())
         return fail(missingEffects);
-    std::unique_ptr<Effect> channelEffect(
-        EffectManager::createEffect("FlowChannelValue.cgfx", EffectManager::getContext()));
-    SceneRenderer scene;
-    scene.flowData = data.get();
-    scene.channelEffect = channelEffect.get();
-    scene.selectedChannel = view.channel;
-    scene.noDataColour = floatColour(view.noDataColour);
-
-    // The settings apply to the custom lines too (their step size and method), as in the
-    // window, whether or not the evenly spaced lines are drawn; in the window's order: step
-    // size, method, separation, distance.
-    const ViewStreamlines& lineSettings = view.streamlines;
-    StreamlineSet streamlines(data.get());
-    streamlines.stepSize = static_cast<float>(lineSettings.step);
-    streamlines.useEuler = lineSettings.method == StreamlineMethod::euler;
-    streamlines.setSeparation(static_cast<float>(lineSettings.dsep));
-    streamlines.dtestFactor = static_cast<float>(lineSettings.dtestFactor);
-    streamlines.dtest = streamlines.dtestFactor * streamlines.dsep;
-    const std::array<float, 3> lineColour = floatColour(lineSettings.colour);
-    streamlines.color = {lineColour[0], lineColour[1], lineColour[2],
-                         static_cast<float>(lineSettings.opacity)};
-    streamlines.lineWidth = static_cast<float>(lineSettings.width);
-    if (lineSettings.enabled) {
-        streamlines.rebuildSampleGrid();
-        streamlines.computeStreamlines();
-        streamlines.enabled = true;
-        streamlines.tapering = lineSettings.taper;
-        scene.streamlines = &streamlines;
-    }
-    CustomStreamlines custom(&streamlines);
-    if (!view.customLines.empty() && !custom.textureLoaded)
+    scene.initGL();
+    if (view.arrows.enabled && !scene.arrowPlot->textureLoaded)
+        return fail("the arrows' texture '" + scene.arrowPlot->texturePath + "' could not be read");
+    if (!view.customLines.empty() && !CustomStreamlines(nullptr).textureLoaded)
         return fail("the custom streamlines' texture '" +
                     resourcePath(customStreamlineTextureFile) + "' could not be read");
-    std::vector<std::unique_ptr<CustomStreamline>> seeded;
-    std::vector<const CustomStreamline*> seededLines;
-    std::size_t seededPoints = 0;
-    for (const ViewCustomLine& line : view.customLines) {
-        custom.color = floatColour(line.colour);
-        custom.opacity = static_cast<float>(line.opacity);
-        custom.width = static_cast<float>(line.width);
-        const Point3 seed{static_cast<float>(line.seed[0]), static_cast<float>(line.seed[1]),
-                          0.0f};
-        seeded.emplace_back(custom.makeLine(seed));
-        seededLines.push_back(seeded.back().get());
-        seededPoints += seeded.back()->points.size();
-        if (!withinCustomLineBudget(seededPoints))
-            return 1;
-    }
-    custom.active = !seededLines.empty();
-    scene.customStreamlines = &custom;
-    scene.customLines = &seededLines;
+    // The lines are placed once, with the view's values, and only when they are drawn.
+    scene.placeHiddenLines = false;
+    scene.apply(view);
+    scene.setDataset(data.get());
+    scene.apply(view);
+    std::size_t customPoints = 0;
+    for (const auto& line : scene.customStreamlines->lines)
+        customPoints += line->points.size();
+    if (!withinCustomLineBudget(customPoints))
+        return 1;
+    scene.customStreamlines->active = !view.customLines.empty();
 
-    ArrowPlot arrows(resourcePath(arrowTextureFile));
-    if (view.arrows.enabled) {
-        arrows.initialize();
-        if (!arrows.textureLoaded)
-            return fail("the arrows' texture '" + arrows.texturePath + "' could not be read");
-        arrows.velocityMin = data->velocity->minMagnitude;
-        arrows.velocityMax = data->velocity->maxMagnitude;
-        arrows.aspectRatio = aspect;
-        arrows.setDensity(static_cast<float>(view.arrows.density));
-        arrows.arrowSize = static_cast<float>(view.arrows.size);
-        arrows.magnitudeFactor = static_cast<float>(view.arrows.magnitudeFactor);
-        arrows.color = floatColour(view.arrows.colour);
-        arrows.opacity = static_cast<float>(view.arrows.opacity);
-        arrows.enabled = true;
-        scene.arrowPlot = &arrows;
-    }
-
-    CameraViewport camera;
-    camera.datasetAspect = aspect;
-    camera.zoom = static_cast<float>(view.camera.zoom);
-    camera.panX = static_cast<float>(view.camera.panX);
-    camera.panY = static_cast<float>(view.camera.panY);
     // As the window's export does, but the effects' errors are looked at between the drawing
     // and the save, so a picture they spoiled is never written.
     std::string failure;
@@ -365,7 +288,9 @@ int runRender(const RenderOptions& options)
         return fail(failure);
     try {
         std::vector<uint8_t> rgb;
-        if (!renderSceneImage(scene, camera, width, height, rgb, failure))
+        const SceneRenderer drawer = scene.renderer(width, height, false);
+        if (!renderSceneImage([&drawer] { drawer.render(); }, scene.camera, width, height, rgb,
+                              failure))
             return fail(failure);
         if (EffectManager::checkError("render: ", EffectManager::getContext()))
             return fail("the scene's effects reported an error (above)");

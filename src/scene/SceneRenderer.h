@@ -9,12 +9,10 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 namespace Orv {
 
 class ArrowPlot;
-class CustomStreamline;
 class CustomStreamlines;
 class Effect;
 class FlowData;
@@ -49,11 +47,11 @@ struct SceneRenderer {
     std::array<float, 3> noDataColour = defaultNoDataColour();
     StreamlineSet* streamlines = nullptr;
     CustomStreamlines* customStreamlines = nullptr;
-    // Lines drawn in place of customStreamlines' listed ones when set (a picture made without
-    // the window, which has no list box); not owned.
-    const std::vector<const CustomStreamline*>* customLines = nullptr;
     ArrowPlot* arrowPlot = nullptr;
     bool seedingFrame = false;  // true in seeding mode
+    // Line widths and arrow sprites are multiplied by it: a picture larger than the canvas the
+    // view was made on shows them as the canvas does, at its own resolution.
+    float pixelScale = 1.0f;
 };
 
 }  // namespace Orv

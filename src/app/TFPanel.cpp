@@ -1,9 +1,8 @@
 #include "render/OpenGL.h"
 
-#include "tf/TFPanel.h"
+#include "app/TFPanel.h"
 
 #include "flow/FlowData.h"
-#include "render/GLCanvas.h"
 #include "tf/TFFile.h"
 #include "tf/TransferFunction.h"
 

@@ -1,16 +1,12 @@
 #include "render/OpenGL.h"
 
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
 #include "base/Folders.h"
-#include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
-#include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
-#include "render/CameraViewport.h"
 #include "render/CheckGLError.h"
 #include "render/EffectManager.h"
-#include "render/SceneRenderer.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
@@ -39,11 +35,7 @@ GLCanvas::~GLCanvas()
     // GL objects of the canvas are freed in its own context.
     if (initialized)
         makeCurrent();
-    delete camera;
-    delete channelEffect;
-    delete arrowPlot;
-    delete streamlines;
-    delete customStreamlines;
+    scene.reset();
     // Last: every effect of the program lives in the shared context.
     EffectManager::destroyContext();
     delete context;
@@ -67,21 +59,35 @@ void GLCanvas::initGL()
         wxLogError("%s", wxString("OpenGL extensions not loaded: ") +
                              reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
     glEnable(GL_MULTISAMPLE);
-    SceneRenderer::setUpGLState();
-    if (camera == nullptr)
-        camera = new CameraViewport();
-    channelEffect =
-        EffectManager::createEffect("FlowChannelValue.cgfx", EffectManager::getContext());
-    arrowPlot = new ArrowPlot(resourcePath(arrowTextureFile));
-    arrowPlot->initialize();
-    if (!arrowPlot->textureLoaded)
-        wxLogError("%s", wxString::FromUTF8("The arrows cannot be shown: their texture '" +
-                                            arrowPlot->texturePath + "' could not be read."));
-    // The first paint comes at start-up. Logged last, this line heads the message box that
-    // also lists each effect's own error; the paints after it repeat none of them.
-    const std::string missingEffects = missingEffectFilesMessage();
-    if (!missingEffects.empty())
-        wxLogError("%s", wxString::FromUTF8(missingEffects));
+    // The first paint comes at start-up. The last problem heads the message box, which also
+    // lists each effect's own error; the paints after it repeat none of them.
+    for (const std::string& problem : scene->initGL())
+        wxLogError("%s", wxString::FromUTF8(problem));
+}
+
+void GLCanvas::setDataset(FlowData* data)
+{
+    if (data == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    GetClientSize(&width, &height);
+    scene->setCanvasSize(width, height);
+    scene->setDataset(data);
+    if (!scene->customStreamlines->textureLoaded && !stripTextureReported) {
+        stripTextureReported = true;
+        wxLogError("%s", wxString::FromUTF8("Custom streamlines cannot be shown: their texture '" +
+                                            resourcePath(customStreamlineTextureFile) +
+                                            "' could not be read."));
+    }
+}
+
+void GLCanvas::render()
+{
+    int width = 0;
+    int height = 0;
+    GetClientSize(&width, &height);
+    scene->draw(width, height, !navigationEnabled);
 }
 
 bool GLCanvas::checkGLError(const std::string& situation)
@@ -91,7 +97,8 @@ bool GLCanvas::checkGLError(const std::string& situation)
 
 void GLCanvas::OnMouseMotion(wxMouseEvent& event)
 {
-    if (!navigationEnabled || camera == nullptr)
+    // Nothing to move before a dataset is shown.
+    if (!navigationEnabled || scene->flowData == nullptr)
         return;
     if (event.LeftIsDown()) {
         // The drag starts at the first motion seen with the button held, not at the press.
@@ -112,7 +119,7 @@ void GLCanvas::OnMouseMotion(wxMouseEvent& event)
 
 void GLCanvas::OnMouseWheel(wxMouseEvent& event)
 {
-    if (!navigationEnabled || camera == nullptr)
+    if (!navigationEnabled || scene->flowData == nullptr)
         return;
     camera->zoomBy(event.GetWheelRotation());
     Refresh();
@@ -120,7 +127,7 @@ void GLCanvas::OnMouseWheel(wxMouseEvent& event)
 
 void GLCanvas::OnRightUp(wxMouseEvent&)
 {
-    if (!navigationEnabled || camera == nullptr)
+    if (!navigationEnabled || scene->flowData == nullptr)
         return;
     // A drag in progress keeps its start point: the next motion goes on from there.
     camera->reset();
@@ -130,7 +137,8 @@ void GLCanvas::OnRightUp(wxMouseEvent&)
 void GLCanvas::OnLeftUp(wxMouseEvent& event)
 {
     // A release seeds a custom streamline in seeding mode only, and only inside the domain.
-    if (navigationEnabled || flowData == nullptr || customStreamlines == nullptr)
+    const FlowData* flowData = scene->flowData;
+    if (navigationEnabled || flowData == nullptr)
         return;
     int width = 0;
     int height = 0;
@@ -143,7 +151,9 @@ void GLCanvas::OnLeftUp(wxMouseEvent& event)
     const FlowGrid& grid = *flowData->grid;
     const Point3 seed{u * static_cast<float>(grid.rasterWidth),
                       (1.0f - v) * static_cast<float>(grid.rasterHeight), 0.0f};
-    customStreamlines->addStreamline(seed);
+    scene->addCustomLine(seed);
+    if (customLineAdded)
+        customLineAdded();
     Refresh();
 }
 
@@ -161,8 +171,7 @@ void GLCanvas::OnSize(wxSizeEvent&)
     // A size event may come while no context is current; the viewport belongs to ours.
     makeCurrent();
     glViewport(0, 0, width, height);
-    if (camera != nullptr)
-        camera->setWindowSize(width, height);
+    scene->setCanvasSize(width, height);
     Refresh();
 }
 
@@ -177,7 +186,7 @@ void GLCanvas::OnPaint(wxPaintEvent&)
         initialized = true;
         initGL();
     }
-    if (flowData != nullptr) {
+    if (scene->flowData != nullptr) {
         render();
     } else {
         camera->apply();

@@ -1,12 +1,10 @@
 // The canvas's image export: the scene drawn once more, offscreen, and written to a file.
 #include "render/OpenGL.h"
 
-#include "render/GLCanvas.h"
+#include "app/GLCanvas.h"
 
-#include "render/CameraViewport.h"
 #include "render/CheckGLError.h"
 #include "render/ImageExport.h"
-#include "render/SceneRenderer.h"
 
 #include <wx/log.h>
 
@@ -15,7 +13,7 @@ namespace Orv {
 bool GLCanvas::saveImage(const std::string& fileName)
 {
     const std::string situation = "save image: " + fileName;
-    if (flowData == nullptr || camera == nullptr || !makeCurrent()) {
+    if (scene->flowData == nullptr || !makeCurrent()) {
         wxLogError("%s", wxString::FromUTF8(situation + ": there is no dataset to export"));
         return false;
     }
@@ -29,7 +27,11 @@ bool GLCanvas::saveImage(const std::string& fileName)
     // An error left by an earlier paint is reported as such, not blamed on the export.
     checkGLError("before the image export: ");
     std::string failure;
-    const bool saved = exportSceneImage(scene(), *camera, width, height, fileName, failure);
+    // The window's picture at the export's resolution; the seeding frame is the window's
+    // alone.
+    const SceneRenderer drawer = scene->renderer(width, height, false);
+    const bool saved = exportSceneImage([&drawer] { drawer.render(); }, *camera, width, height,
+                                        fileName, failure);
     if (!saved)
         wxLogError("%s", wxString::FromUTF8(situation + ": " + failure));
     return saved;

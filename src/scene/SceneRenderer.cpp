@@ -1,6 +1,6 @@
 #include "render/OpenGL.h"
 
-#include "render/SceneRenderer.h"
+#include "scene/SceneRenderer.h"
 
 #include "features/ArrowPlot.h"
 #include "features/CustomStreamlines.h"
@@ -114,20 +114,16 @@ void SceneRenderer::renderOverlays() const
     glStencilFunc(GL_LESS, 0, ~0u);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     if (streamlines != nullptr && streamlines->enabled)
-        streamlines->renderStreamlines();
-    if (customStreamlines != nullptr && customStreamlines->active) {
-        if (customLines != nullptr)
-            customStreamlines->renderCustomLines(*customLines);
-        else
-            customStreamlines->renderCustomLines();
-    }
+        streamlines->renderStreamlines(pixelScale);
+    if (customStreamlines != nullptr && customStreamlines->active)
+        customStreamlines->renderCustomLines();
     if (arrowPlot != nullptr && arrowPlot->enabled) {
         // The arrows are placed in the unit square, mapped here onto the domain rectangle.
         const float a = aspectOf(*flowData);
         glPushMatrix();
         glTranslatef(-a, -1.0f, 0.0f);
         glScalef(2.0f * a, 2.0f, 1.0f);
-        arrowPlot->renderArrows(flowData->velocity->texture);
+        arrowPlot->renderArrows(flowData->velocity->texture, pixelScale);
         glPopMatrix();
     }
     glStencilFunc(GL_ALWAYS, 0, ~0u);

@@ -21,7 +21,6 @@
 namespace Orv {
 
 class FlowData;
-class GLCanvas;
 class TransferFunction;
 
 class TFPanel : public wxPanel {
@@ -65,7 +64,7 @@ public:
     // comes back to this panel as a menu event.
     std::function<void(wxMenu&, const wxPoint&)> showMenu;
 
-    GLCanvas* canvas = nullptr;   // refreshed after each panel paint; set by the main window
+    wxWindow* canvas = nullptr;   // refreshed after each panel paint; set by the main window
     FlowData* flowData = nullptr; // the dataset shown, not owned; null before the first load
     wxBitmap background;          // areaWidth x areaHeight, white, never drawn on
     wxBitmap colorBar; // areaWidth x colorBarHeight, redrawn on every paint with a dataset

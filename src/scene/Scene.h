@@ -1,0 +1,99 @@
+// The picture of one dataset as OpenGL objects, built from ViewSettings: the channel effect,
+// the arrow plot, the evenly spaced and the custom streamlines, and the camera. The window's
+// canvas, its image export and orvanel-batch render all draw through it, and nothing else
+// builds these objects, so each of them shows the same picture for the same settings.
+//
+// The settings are the scene's own: a change is a whole ViewSettings given to apply(), which
+// changes only what differs and places the evenly spaced lines again only when a placement
+// value (step, method, dsep, dtest factor) changed. Each channel's transfer-function points
+// live in the dataset (the editor works on them) and the custom lines in their own objects;
+// view() reads both back.
+//
+// Every call but view() needs the GL context the scene draws in current.
+#pragma once
+
+#include "render/CameraViewport.h"
+#include "scene/SceneRenderer.h"
+#include "scene/ViewSettings.h"
+
+#include <string>
+#include <vector>
+
+namespace Orv {
+
+class ArrowPlot;
+class CustomStreamlines;
+class Effect;
+class FlowData;
+class StreamlineSet;
+struct Point3;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Once per context: GL state, the channel effect, the arrow plot. What cannot be shown
+    // (a texture or effect file missing) comes back as lines for the caller to report.
+    std::vector<std::string> initGL();
+    // Shows a loaded dataset (not owned; null is ignored): the camera is fitted to its domain
+    // and starts at zoom 1 without pan, the streamline objects are made for it with the
+    // settings in force and the lines placed (blocking); the custom lines and the transfer
+    // functions of the previous dataset go with it, every other setting stays.
+    void setDataset(FlowData* data);
+    // The dataset's velocity and channels were replaced (another time or level): the arrows
+    // take the new magnitude range, the lines are placed again and every custom line is traced
+    // again from its seed.
+    void velocityReplaced();
+
+    // The settings in force, with each channel's transfer function and the custom lines as
+    // they are now, and the camera with its committed pan.
+    ViewSettings view() const;
+    // Makes next the settings in force (its dataset part is only kept: loading is the
+    // caller's). Returns true when the evenly spaced lines were placed again. A channel or a
+    // transfer function beyond the dataset's channels is left out.
+    bool apply(const ViewSettings& next);
+
+    // The canvas the scene is shown on has the size given (pixels): the camera's projection
+    // and the canvas size of the settings follow it.
+    void setCanvasSize(int width, int height);
+    // Seeds a custom line (raster units) with the look set for new lines.
+    void addCustomLine(const Point3& seed);
+
+    // The drawer for a target of width × height pixels: widths and sprites scaled from the
+    // canvas size of the settings, the seeding frame only when asked for.
+    SceneRenderer renderer(int width, int height, bool seedingFrame) const;
+    // Draws the scene into the current target of width × height pixels through the camera
+    // (whose window size the caller keeps).
+    void draw(int width, int height, bool seedingFrame);
+    // How much wider lines are drawn in a width × height target than on the settings' canvas:
+    // the ratio of the domain's sides in pixels at the same zoom.
+    float pixelScale(int width, int height) const;
+
+    CameraViewport camera;
+    // The window places the lines even while they are hidden, so its Enable box shows them at
+    // once; a single picture leaves hidden lines unplaced.
+    bool placeHiddenLines = true;
+    FlowData* flowData = nullptr;     // the dataset shown, not owned
+    Effect* channelEffect = nullptr;  // owned; "FlowChannelValue.cgfx"
+    ArrowPlot* arrowPlot = nullptr;   // owned; from initGL on
+    // Owned; exist while a dataset is shown and belong to it.
+    StreamlineSet* streamlines = nullptr;
+    CustomStreamlines* customStreamlines = nullptr;
+
+private:
+    void applyArrows(const ViewArrows& next);
+    // True when the lines were placed again.
+    bool applyStreamlines(const ViewStreamlines& next, bool place);
+    void applyTransferFunctions(const ViewSettings& next);
+    void applyCustomLines(const std::vector<ViewCustomLine>& next);
+    void applyCamera(const ViewCamera& next);
+
+    ViewSettings settings;
+    // The lines of the set were not placed for the placement values in force (hidden).
+    bool placementPending = false;
+};
+
+}  // namespace Orv
