@@ -1,5 +1,7 @@
 #include "flow/ClassicHeaderCheck.h"
 
+#include <vector>
+
 namespace Orv {
 
 namespace {
@@ -25,7 +27,11 @@ public:
     {
         uint64_t value = 0;
         return skip(4) && count(value) && list(dimensionTag, "dimensions", [this] {
-                   return name() && skipCount();
+                   uint64_t length = 0;
+                   if (!name() || !count(length))
+                       return false;
+                   dimensionLengths.push_back(length);
+                   return true;
                }) &&
                attributes("global attributes") &&
                list(variableTag, "variables", [this] { return variable(); });
@@ -127,9 +133,33 @@ private:
             return false;
         if (dimensions > left() / 4)
             return tooMany("variable dimensions", dimensions);
+        for (uint64_t k = 0; k < dimensions; ++k) {
+            uint64_t id = 0;
+            if (!count(id))
+                return false;
+            if (id >= dimensionLengths.size()) {
+                reason = "a variable names dimension " + std::to_string(id) + " of " +
+                         std::to_string(dimensionLengths.size());
+                return false;
+            }
+            // The record dimension (length 0) may only come first: elsewhere the library
+            // divides by its length.
+            if (k > 0 && dimensionLengths[id] == 0) {
+                reason = "a variable has the record dimension in place " + std::to_string(k + 1) +
+                         " instead of first";
+                return false;
+            }
+        }
         uint64_t type = 0;
-        return skip(dimensions * (wide ? 8 : 4)) && attributes("variable attributes") &&
-               word(type, false) && skipCount() && skip(wideOffsets ? 8 : 4);
+        if (!attributes("variable attributes") || !word(type, false))
+            return false;
+        // The library sizes a variable's values by its type: a type it has no size for would
+        // be divided by.
+        if (type < 1 || type > (wide ? 11u : 6u)) {
+            reason = "a variable has the unknown type " + std::to_string(type);
+            return false;
+        }
+        return skipCount() && skip(wideOffsets ? 8 : 4);
     }
 
     const uint8_t* data;
@@ -138,6 +168,7 @@ private:
     bool wide;         // CDF-5: counts and lengths in 8 bytes
     bool wideOffsets;  // a variable's data offset in 8 bytes
     size_t at = 0;
+    std::vector<uint64_t> dimensionLengths;  // in the order of their ids
 };
 
 }  // namespace

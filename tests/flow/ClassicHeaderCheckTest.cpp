@@ -58,6 +58,38 @@ Bytes header(uint32_t dimensionCount, uint32_t values, uint32_t variables, uint3
     return bytes;
 }
 
+// Dimensions x (4) and the record dimension t, one variable over (x, t): the record dimension
+// out of its place.
+Bytes recordDimensionSecond()
+{
+    Bytes bytes = {'C', 'D', 'F', 1};
+    put32(bytes, 0);
+    put32(bytes, 0x0A);
+    put32(bytes, 2);
+    putName(bytes, "x");
+    put32(bytes, 4);
+    putName(bytes, "t");
+    put32(bytes, 0);
+    put32(bytes, 0);  // no global attributes
+    put32(bytes, 0);
+    put32(bytes, 0x0B);
+    put32(bytes, 1);
+    putName(bytes, "u");
+    put32(bytes, 2);
+    put32(bytes, 0);
+    put32(bytes, 1);
+    bytes.resize(bytes.size() + 32);
+    return bytes;
+}
+
+// The variable of header() with type 12, which classic files do not have.
+Bytes unknownVariableType()
+{
+    Bytes bytes = header(1, 2, 1, 1);
+    bytes[bytes.size() - 64 - 12 + 3] = 12;
+    return bytes;
+}
+
 TEST(ClassicHeaderCheckTest, CountsBeyondTheFileAreRefusedNamingThem)
 {
     struct Case {
@@ -73,6 +105,8 @@ TEST(ClassicHeaderCheckTest, CountsBeyondTheFileAreRefusedNamingThem)
         {"a variable over a billion dimensions", header(1, 2, 1, 0x10000000), "variable dimensions"},
         {"not a classic file", Bytes{0x89, 'H', 'D', 'F', 0, 0, 0, 0}, nullptr},
         {"a header that ends early", Bytes{'C', 'D', 'F', 1, 0, 0, 0, 0, 0, 0, 0, 0x0A}, nullptr},
+        {"the record dimension second", recordDimensionSecond(), "record dimension"},
+        {"an unknown variable type", unknownVariableType(), "unknown type 12"},
     };
     for (const Case& c : cases) {
         std::string reason;
@@ -82,8 +116,7 @@ TEST(ClassicHeaderCheckTest, CountsBeyondTheFileAreRefusedNamingThem)
             EXPECT_TRUE(fits) << c.name << ": " << reason;
         } else {
             EXPECT_FALSE(fits) << c.name;
-            EXPECT_NE(reason.find(std::string(" ") + c.refused + ", more than the file's"),
-                      std::string::npos)
+            EXPECT_NE(reason.find(std::string(" ") + c.refused), std::string::npos)
                 << c.name << ": " << reason;
         }
     }
