@@ -9,6 +9,7 @@ namespace {
 constexpr uint32_t dimensionTag = 0x0A;
 constexpr uint32_t variableTag = 0x0B;
 constexpr uint32_t attributeTag = 0x0C;
+constexpr uint64_t longestName = 256;  // NC_MAX_NAME
 
 // Reads the header front to back. `ended` is set when the data runs out: the rest is the
 // library's to judge.
@@ -87,8 +88,13 @@ private:
         uint64_t length = 0;
         if (!count(length))
             return false;
-        if (length > left())
-            return tooMany("name characters", length);
+        // The library copies a name into buffers of NC_MAX_NAME + 1 bytes without looking at
+        // its length.
+        if (length > longestName) {
+            reason = "the header has a name of " + std::to_string(length) +
+                     " characters (at most " + std::to_string(longestName) + ")";
+            return false;
+        }
         return skip((length + 3) / 4 * 4);
     }
 

@@ -3,9 +3,9 @@
 // attributes, variables, values) before it reads the entries, and does not survive every
 // allocation failure: a damaged header that declares billions of entries could crash it. Every
 // count is held against the bytes that are left: an entry takes at least 4 bytes, a value at
-// least its type's size; a variable has a known type and names only declared dimensions, the
-// record dimension first. A header that ends early passes, as the library reports that itself;
-// other formats (NetCDF-4/HDF5) pass untouched.
+// least its type's size. Names are at most 256 characters; a variable has a known type and
+// names only declared dimensions, the record dimension first. A header that ends early passes,
+// as the library reports that itself; other formats (NetCDF-4/HDF5) pass untouched.
 #pragma once
 
 #include <cstddef>

@@ -107,6 +107,14 @@ TEST(ClassicHeaderCheckTest, CountsBeyondTheFileAreRefusedNamingThem)
         {"a header that ends early", Bytes{'C', 'D', 'F', 1, 0, 0, 0, 0, 0, 0, 0, 0x0A}, nullptr},
         {"the record dimension second", recordDimensionSecond(), "record dimension"},
         {"an unknown variable type", unknownVariableType(), "unknown type 12"},
+        {"a name longer than the library's buffers",
+         [] {
+             Bytes bytes = {'C', 'D', 'F', 1, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0, 0, 1};
+             putName(bytes, std::string(512, 'x'));
+             put32(bytes, 4);
+             return bytes;
+         }(),
+         "name of 512 characters"},
     };
     for (const Case& c : cases) {
         std::string reason;
