@@ -97,8 +97,8 @@ bool GLCanvas::checkGLError(const std::string& situation)
 
 void GLCanvas::OnMouseMotion(wxMouseEvent& event)
 {
-    // Nothing to move before a dataset is shown.
-    if (!navigationEnabled || scene->flowData == nullptr)
+    // The camera takes the mouse from the first paint on.
+    if (!navigationEnabled || !initialized)
         return;
     if (event.LeftIsDown()) {
         // The drag starts at the first motion seen with the button held, not at the press.
@@ -119,7 +119,7 @@ void GLCanvas::OnMouseMotion(wxMouseEvent& event)
 
 void GLCanvas::OnMouseWheel(wxMouseEvent& event)
 {
-    if (!navigationEnabled || scene->flowData == nullptr)
+    if (!navigationEnabled || !initialized)
         return;
     camera->zoomBy(event.GetWheelRotation());
     Refresh();
@@ -127,7 +127,7 @@ void GLCanvas::OnMouseWheel(wxMouseEvent& event)
 
 void GLCanvas::OnRightUp(wxMouseEvent&)
 {
-    if (!navigationEnabled || scene->flowData == nullptr)
+    if (!navigationEnabled || !initialized)
         return;
     // A drag in progress keeps its start point: the next motion goes on from there.
     camera->reset();

@@ -227,7 +227,7 @@ TEST_F(GLCanvasGuiTest, AGLErrorDuringAPaintIsLoggedOnce)
 
 TEST(GLCanvasBeforePaintGuiTest, MouseAndSizeBeforeTheFirstPaintOnlySetTheViewport)
 {
-    // Never shown: no paint, no dataset, nothing to move.
+    // Never shown: no paint, the camera stays as it starts.
     auto* frame = new MainFrameEvt("Orvanel", wxSize(1024, 768));
     GLCanvas* canvas = frame->canvas;
     StreamCapture out(std::cout);
