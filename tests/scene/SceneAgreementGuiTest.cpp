@@ -167,6 +167,35 @@ TEST_F(SceneAgreementGuiTest, BatchDrawsTheSavedViewAsTheWindowShowsIt)
     EXPECT_GT(whitePixels(big) / white, 3.5) << "the streamlines";
 }
 
+TEST_F(SceneAgreementGuiTest, RenderWithoutAViewDrawsTheWindowsGreyPictureAndArrows)
+{
+    const std::string dataset = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/doubleGyre.gri";
+    {
+        StreamCapture quiet(std::cout);
+        ASSERT_TRUE(frame->loadDataset(dataset));
+    }
+    frame->changeView([](ViewSettings& view) { view.arrows.enabled = true; });
+    // The batch tool draws for the window's canvas at its start-up size; fonts and themes may
+    // make this machine's canvas another size, so the frame is sized to give it that size.
+    const wxSize canvasSize = frame->canvas->GetClientSize();
+    frame->SetSize(frame->GetSize() +
+                   wxSize(ViewCamera::startCanvasWidth, ViewCamera::startCanvasHeight) - canvasSize);
+    ASSERT_TRUE(pumpUntil([this] {
+        return frame->canvas->GetClientSize() ==
+               wxSize(ViewCamera::startCanvasWidth, ViewCamera::startCanvasHeight);
+    }));
+    int width = 0;
+    int height = 0;
+    const std::vector<unsigned char> window = canvasPixels(width, height);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const BatchRun run =
+        runBatch("render " + dataset + " --arrows --size " + size + " --out " + files.file("grey.png"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const wxImage batch(files.file("grey.png"));
+    ASSERT_TRUE(batch.IsOk());
+    EXPECT_GE(agreeing(window, batch.GetData()), 0.999);
+}
+
 TEST_F(SceneAgreementGuiTest, SaveThenOpenAgainWritesTheSameBytes)
 {
     std::string reason;
