@@ -6,7 +6,6 @@
 #include "render/CameraViewport.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Orv {
 
@@ -30,47 +29,29 @@ std::optional<PointerReadout> PointerReadout::at(const FlowData& data,
 
 PointerReadout PointerReadout::ofTexel(const FlowData& data, int texelX, int texelY, int channel)
 {
-    const FlowGrid& grid = *data.grid;
-    const size_t texel = static_cast<size_t>(texelY) * static_cast<size_t>(grid.rasterWidth) +
-                         static_cast<size_t>(texelX);
     PointerReadout readout;
-    readout.texelX = texelX;
-    readout.texelY = texelY;
-    readout.fileX = grid.texelX(texelX);
-    readout.fileY = grid.fileY(texelY);
-    readout.speed = data.velocity->texelHasData(texel)
-                        ? data.velocity->magnitude(texel)
-                        : std::numeric_limits<float>::quiet_NaN();
+    readout.figures = TexelFigures::of(data, texelX, texelY);
     readout.channel = channel;
-    readout.value = readout.speed;
+    readout.value = readout.figures.speed;
     if (channel >= 1 && static_cast<size_t>(channel) <= data.channels.size()) {
         const ChannelData& shown = *data.channels[static_cast<size_t>(channel) - 1];
-        readout.value = shown.raster[texel];
+        readout.value = readout.figures.channels[static_cast<size_t>(channel) - 1];
         readout.channelName = shown.name;
         readout.units = shown.units;
     }
     return readout;
 }
 
-namespace {
-
-// A figure as the readout shows it: "no data" where the texel has none.
-wxString figure(float value)
-{
-    if (std::isnan(value))
-        return "no data";
-    return wxString::Format("%g", value);
-}
-
-}  // namespace
-
 wxString PointerReadout::text() const
 {
-    wxString text = wxString::Format("x %g, y %g   |v| ", fileX, fileY) + figure(speed);
+    // The digits of orvanel-batch info --texel for the same texel.
+    wxString text = wxString::FromUTF8("x " + figureText(figures.x) + ", y " +
+                                       figureText(figures.y) + "   |v| " +
+                                       figureText(figures.speed));
     if (channel >= 1) {
         const wxString name = channelName.empty() ? wxString::Format("Channel %d", channel)
                                                   : wxString::FromUTF8(channelName);
-        text += "   " + name + ": " + figure(value);
+        text += "   " + name + ": " + wxString::FromUTF8(figureText(value));
         if (!std::isnan(value) && !units.empty())
             text += " " + wxString::FromUTF8(units);
     }

@@ -3,6 +3,8 @@
 // channel's value, all read from the resampled rasters the picture is drawn from.
 #pragma once
 
+#include "flow/TexelFigures.h"
+
 #include <wx/string.h>
 
 #include <optional>
@@ -23,14 +25,11 @@ struct PointerReadout {
 
     // "x 0.5, y 1.25   |v| 0.8   Channel 2: 17.5" (no channel part for the velocity channel);
     // the channel's name, and its units after the value when the file gives them
-    // ("msl: 101325 Pa"). A figure the texel has no data for reads "no data".
+    // ("msl: 101325 Pa"). A figure the texel has no data for reads "no data"; figures have the
+    // 9 significant digits of orvanel-batch info --texel.
     wxString text() const;
 
-    int texelX = 0;
-    int texelY = 0;
-    float fileX = 0.0f;
-    float fileY = 0.0f;
-    float speed = 0.0f;  // NaN where the velocity is no data
+    TexelFigures figures;  // of the texel under the mouse
     int channel = 0;
     // The scalar channel's value, NaN where it is no data; the speed for the velocity channel.
     float value = 0.0f;

@@ -5,6 +5,7 @@
 #include "OutputCapture.h"
 #include "TestFiles.h"
 
+#include "app/PointerReadout.h"
 #include "flow/FlowData.h"
 
 #include <nlohmann/json.hpp>
@@ -130,6 +131,31 @@ TEST_F(BatchInfoTest, TexelFiguresAreTheResampledValuesInFileCoordinates)
                   std::string::npos)
             << run.err;
     }
+}
+
+TEST_F(BatchInfoTest, TheWindowsReadoutPrintsTheDigitsOfInfoTexel)
+{
+    StreamCapture out(std::cout);
+    const FlowData data(base + ".gri");
+    glDisable(GL_TEXTURE_2D);
+    ASSERT_TRUE(data.loaded);
+    const BatchRun run = runBatch("info " + base + ".gri --texel 37,11");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // "texel 37, 11: x X, y Y, |v| S, channel 1 A, channel 2 B"
+    const size_t line = run.out.find("texel 37, 11: ");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    std::string info = run.out.substr(line, run.out.find('\n', line) - line);
+    const PointerReadout readout = PointerReadout::ofTexel(data, 37, 11, 2);
+    const std::string shown = readout.text().ToStdString();
+    // The readout says "x X, y Y   |v| S   Channel 2: B".
+    const std::string figures = info.substr(info.find(": ") + 2);
+    const std::string x = figures.substr(2, figures.find(',') - 2);
+    const std::string speed = figures.substr(figures.find("|v| ") + 4,
+                                             figures.find(", channel 1") - figures.find("|v| ") - 4);
+    const std::string second = figures.substr(figures.find("channel 2 ") + 10);
+    EXPECT_EQ(shown.substr(0, 2 + x.size() + 1), "x " + x + ",") << shown << " / " << info;
+    EXPECT_NE(shown.find("|v| " + speed + "   "), std::string::npos) << shown << " / " << info;
+    EXPECT_EQ(shown.substr(shown.size() - second.size()), second) << shown << " / " << info;
 }
 
 }  // namespace

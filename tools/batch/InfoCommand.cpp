@@ -5,6 +5,7 @@
 #include "DatasetChoice.h"
 
 #include "flow/FlowData.h"
+#include "flow/TexelFigures.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,31 +30,6 @@ struct InfoOptions {
     std::vector<int> texel;  // U, V: a raster texel to report, when given
 };
 
-// What the readout under the mouse shows for one texel: its position in the file's
-// coordinates, the velocity magnitude and every channel's value, from the resampled rasters.
-struct TexelFigures {
-    int u = 0;
-    int v = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    float speed = 0.0f;
-    std::vector<float> channels;
-};
-
-TexelFigures texelFigures(const FlowData& data, int u, int v)
-{
-    const size_t texel = static_cast<size_t>(v) * static_cast<size_t>(data.grid->rasterWidth) +
-                         static_cast<size_t>(u);
-    // No data is NaN here and null in the JSON, "no data" in the text.
-    const float speed = data.velocity->texelHasData(texel)
-                            ? data.velocity->magnitude(texel)
-                            : std::numeric_limits<float>::quiet_NaN();
-    TexelFigures figures{u, v, data.grid->texelX(u), data.grid->fileY(v), speed, {}};
-    for (const ChannelData* channel : data.channels)
-        figures.channels.push_back(channel->raster[texel]);
-    return figures;
-}
-
 // Floats go out as doubles: JSON prints those exactly enough to read back the same float.
 double exact(float value)
 {
@@ -68,14 +44,6 @@ nlohmann::json figureJson(float value)
     return exact(value);
 }
 
-std::string figureText(float value)
-{
-    if (std::isnan(value))
-        return "no data";
-    std::ostringstream text;
-    text << std::setprecision(9) << value;
-    return text.str();
-}
 
 nlohmann::json summaryJson(const FlowData& data)
 {
@@ -200,7 +168,7 @@ int runInfo(const InfoOptions& options)
                       << " raster" << std::endl;
             return 1;
         }
-        figures = texelFigures(*data, u, v);
+        figures = TexelFigures::of(*data, u, v);
     }
     if (options.json) {
         nlohmann::json summary = summaryJson(*data);
