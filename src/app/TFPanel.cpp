@@ -111,13 +111,7 @@ void TFPanel::selectChannel(int index)
     channelIndex = index;
     dragIndex = -1;
     menuIndex = -1;
-    if (flowData == nullptr) {
-        transferFunction = nullptr;
-    } else if (index >= 1 && static_cast<size_t>(index) <= flowData->channels.size()) {
-        transferFunction = &flowData->channels[static_cast<size_t>(index) - 1]->transferFunction;
-    } else {
-        transferFunction = &flowData->velocity->transferFunction;
-    }
+    transferFunction = flowData != nullptr ? &flowData->shownTransferFunction(index) : nullptr;
     if (transferFunction != nullptr) {
         transferFunction->rebuildColorTable();
         transferFunction->uploadTexture();

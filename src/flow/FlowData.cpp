@@ -72,6 +72,13 @@ uint64_t remainingBytes(std::ifstream& file)
 
 }  // namespace
 
+TransferFunction& FlowData::shownTransferFunction(int channel)
+{
+    if (isScalarChannel(channel))
+        return channels[static_cast<size_t>(channel) - 1]->transferFunction;
+    return velocity->transferFunction;
+}
+
 uint64_t FlowData::usableMemoryBytes()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);

@@ -62,6 +62,15 @@ public:
     // Whether a path names a NetCDF file (.nc, .nc4 or .cdf, any case).
     static bool isNetCDFPath(const std::string& path);
 
+    // Whether channel names one of the scalar channels (1 .. numChannels).
+    bool isScalarChannel(int channel) const
+    {
+        return channel >= 1 && static_cast<size_t>(channel) <= channels.size();
+    }
+    // The colour map the picture uses for a channel: scalar channel K's for K, the velocity
+    // magnitude's for 0 and for any other number (the picture shows the velocity then).
+    TransferFunction& shownTransferFunction(int channel);
+
     // The path the dataset was loaded from, as given.
     std::string path;
     // NetCDF datasets only: the velocity's component variables (empty for a .gri dataset) and

@@ -41,16 +41,6 @@ bool samePoints(const std::vector<TFPoint>& a, const std::vector<TFPoint>& b)
                       });
 }
 
-// Channel 0 is the velocity magnitude, K the dataset's scalar channel K; null beyond them.
-TransferFunction* transferFunctionOf(FlowData& data, int channel)
-{
-    if (channel == 0)
-        return &data.velocity->transferFunction;
-    if (channel < 0 || channel > data.numChannels)
-        return nullptr;
-    return &data.channels[static_cast<size_t>(channel - 1)]->transferFunction;
-}
-
 // The domain's height in pixels of a width × height target at zoom 1: the projection fits the
 // whole domain, filling the height or, for a domain wider than the target, the width.
 float domainHeightPixels(int width, int height, float datasetAspect)
@@ -122,7 +112,7 @@ void Scene::setDataset(FlowData* data)
     // The dataset's colour maps start as its own: uploaded now, so a channel is never drawn
     // through a texture that holds nothing.
     for (int channel = 0; channel <= data->numChannels; ++channel) {
-        TransferFunction& function = *transferFunctionOf(*data, channel);
+        TransferFunction& function = data->shownTransferFunction(channel);
         function.rebuildColorTable();
         function.uploadTexture();
     }
@@ -164,8 +154,7 @@ ViewSettings Scene::view() const
         current.dataset.time = flowData->time.present() ? flowData->time.index : 0;
         current.dataset.level = flowData->level.present() ? flowData->level.index : 0;
         for (int channel = 0; channel <= flowData->numChannels; ++channel)
-            current.transferFunctions[channel] =
-                transferFunctionOf(*flowData, channel)->points;
+            current.transferFunctions[channel] = flowData->shownTransferFunction(channel).points;
     }
     current.customLines.clear();
     if (customStreamlines != nullptr) {
@@ -247,12 +236,14 @@ void Scene::applyTransferFunctions(const ViewSettings& next)
     if (flowData == nullptr)
         return;
     for (const auto& [channel, points] : next.transferFunctions) {
-        TransferFunction* function = transferFunctionOf(*flowData, channel);
-        if (function == nullptr || samePoints(function->points, points))
+        if (channel != 0 && !flowData->isScalarChannel(channel))
             continue;
-        function->points = points;
-        function->rebuildColorTable();
-        function->uploadTexture();
+        TransferFunction& function = flowData->shownTransferFunction(channel);
+        if (samePoints(function.points, points))
+            continue;
+        function.points = points;
+        function.rebuildColorTable();
+        function.uploadTexture();
     }
 }
 

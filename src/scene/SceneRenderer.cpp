@@ -21,20 +21,19 @@ struct ChannelInput {
     GLuint transferTexture;
 };
 
-ChannelInput channelInput(const FlowData& data, int selectedChannel)
+ChannelInput channelInput(FlowData& data, int selectedChannel)
 {
     // The main window keeps selectedChannel within the dataset's channels; anything outside
     // shows the velocity rather than reading past the list.
-    bool scalar =
-        selectedChannel >= 1 && static_cast<size_t>(selectedChannel) <= data.channels.size();
-    if (!scalar) {
+    const GLuint transferTexture = data.shownTransferFunction(selectedChannel).texture.id;
+    if (!data.isScalarChannel(selectedChannel)) {
         const VelocityField& velocity = *data.velocity;
         return {"VelocityValue", velocity.texture.id, velocity.minMagnitude, velocity.maxMagnitude,
-                velocity.transferFunction.texture.id};
+                transferTexture};
     }
     const ChannelData& channel = *data.channels[static_cast<size_t>(selectedChannel - 1)];
     return {"ChannelValue", channel.texture.id, channel.minValue, channel.maxValue,
-            channel.transferFunction.texture.id};
+            transferTexture};
 }
 
 float aspectOf(const FlowData& data)
