@@ -221,7 +221,7 @@ TEST_F(NoDataGuiTest, ReadoutSaysNoDataOverTheHoleAndShowsUnits)
     EXPECT_NE(overHole.find("|v| no data   Channel 1: no data"), std::string::npos) << overHole;
     EXPECT_EQ(overHole.find("Pa"), std::string::npos) << overHole;
     const std::string beside = statusAt(1.0f, 0.0f);
-    EXPECT_NE(beside.find("|v| 1.03078   Channel 1: 101"), std::string::npos) << beside;
+    EXPECT_NE(beside.find("|v| 1.03077638   Channel 1: 101"), std::string::npos) << beside;
     EXPECT_EQ(beside.substr(beside.size() - 3), " Pa") << beside;
 }
 

@@ -223,6 +223,9 @@ TEST_F(BatchRenderTest, FormatsNotListedAreRefusedBeforeAnythingIsDrawn)
 // drawn, instead of ending in an abort.
 TEST_F(BatchRenderTest, AnImageBeyondTheMemoryIsRefusedWithTheFigure)
 {
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "the sanitized tool cannot start under ulimit -v; ImageExportGuiTest "
+                        "checks the same refusal in-process";
     const BatchRun run = runBatch("render " + dir.file("ramp.gri") + " --size 16384x16384 --out " +
                                       dir.file("huge.bmp"),
                                   "ulimit -v 2500000; ");

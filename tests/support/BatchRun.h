@@ -12,6 +12,20 @@
 
 namespace Orv::Testing {
 
+// AddressSanitizer reserves terabytes of address space at start-up: a program built with it
+// cannot start under `ulimit -v`.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool underAddressSanitizer = true;
+#else
+inline constexpr bool underAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool underAddressSanitizer = false;
+#endif
+
 struct BatchRun {
     std::string out;
     std::string err;
