@@ -57,7 +57,7 @@ struct ViewCustomLine {
     std::array<double, 2> seed = {0.0, 0.0}; // raster units
     ViewColour colour = {1.0, 1.0, 1.0};
     double opacity = 1.0;
-    double width = 6.0;
+    double width = 2.4; // the window's width slider starts at 40
 };
 
 struct ViewCamera {

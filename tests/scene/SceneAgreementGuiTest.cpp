@@ -167,7 +167,7 @@ TEST_F(SceneAgreementGuiTest, BatchDrawsTheSavedViewAsTheWindowShowsIt)
     EXPECT_GT(whitePixels(big) / white, 3.5) << "the streamlines";
 }
 
-TEST_F(SceneAgreementGuiTest, RenderWithoutAViewDrawsTheWindowsGreyPictureAndArrows)
+TEST_F(SceneAgreementGuiTest, RenderWithoutAViewDrawsTheWindowsGreyPictureArrowsAndSeeds)
 {
     const std::string dataset = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/doubleGyre.gri";
     {
@@ -175,6 +175,12 @@ TEST_F(SceneAgreementGuiTest, RenderWithoutAViewDrawsTheWindowsGreyPictureAndArr
         ASSERT_TRUE(frame->loadDataset(dataset));
     }
     frame->changeView([](ViewSettings& view) { view.arrows.enabled = true; });
+    // A line seeded as a click in seeding mode seeds it, with the custom page as it starts.
+    frame->canvas->makeCurrent();
+    frame->canvas->scene->addCustomLine({150.0f, 100.0f, 0.0f});
+    frame->customEnableCheck->SetValue(true);
+    wxCommandEvent enable(wxEVT_CHECKBOX, frame->customEnableCheck->GetId());
+    frame->customEnableCheck->ProcessWindowEvent(enable);
     // The batch tool draws for the window's canvas at its start-up size; fonts and themes may
     // make this machine's canvas another size, so the frame is sized to give it that size.
     const wxSize canvasSize = frame->canvas->GetClientSize();
@@ -189,7 +195,8 @@ TEST_F(SceneAgreementGuiTest, RenderWithoutAViewDrawsTheWindowsGreyPictureAndArr
     const std::vector<unsigned char> window = canvasPixels(width, height);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const BatchRun run =
-        runBatch("render " + dataset + " --arrows --size " + size + " --out " + files.file("grey.png"));
+        runBatch("render " + dataset + " --arrows --seed 150,100 --size " + size + " --out " +
+                 files.file("grey.png"));
     ASSERT_EQ(run.status, 0) << run.err;
     const wxImage batch(files.file("grey.png"));
     ASSERT_TRUE(batch.IsOk());
