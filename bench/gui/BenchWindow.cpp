@@ -3,10 +3,12 @@
 #include "BenchWindow.h"
 
 #include "app/GLCanvas.h"
+#include "features/CustomStreamlines.h"
 
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
@@ -26,7 +28,12 @@ std::map<std::string, BenchFrame*> frames;
 
 class BenchApp : public wxApp {
 public:
-    bool OnInit() override { return true; }
+    // As the program's own start-up: the arrow glyph and the strip texture are PNG files.
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
 };
 
 }  // namespace
@@ -39,20 +46,34 @@ void pump()
     }
 }
 
-BenchFrame* frameWith(const std::string& dataset)
+// Shows frame alone and waits until its canvas has painted: a hidden window paints nothing,
+// so a case timed on it would measure nothing.
+void showAlone(BenchFrame* frame)
 {
-    auto found = frames.find(dataset);
-    if (found != frames.end())
-        return found->second;
-    for (auto& [name, frame] : frames)
-        frame->Show(false);
-    auto* frame = new BenchFrame();
+    for (auto& [name, other] : frames)
+        if (other != frame)
+            other->Show(false);
     frame->Show(true);
+    frame->Raise();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!frame->canvas->initialized && std::chrono::steady_clock::now() < deadline) {
+    while ((!frame->canvas->initialized || !frame->canvas->IsShownOnScreen()) &&
+           std::chrono::steady_clock::now() < deadline) {
         pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    pump();
+}
+
+BenchFrame* frameWith(const std::string& dataset)
+{
+    auto found = frames.find(dataset);
+    if (found != frames.end()) {
+        showAlone(found->second);
+        return found->second;
+    }
+    auto* frame = new BenchFrame();
+    frames[dataset] = frame;
+    showAlone(frame);
     frame->answer = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/" + dataset;
     wxCommandEvent load(wxEVT_MENU, frame->fileMenu->FindItemByPosition(0)->GetId());
     load.SetEventObject(frame);
@@ -61,8 +82,19 @@ BenchFrame* frameWith(const std::string& dataset)
     frame->ProcessWindowEvent(load);
     pump();
     std::cout.rdbuf(previous);
-    frames[dataset] = frame;
     return frame;
+}
+
+void resetOverlays(BenchFrame* frame)
+{
+    if (frame->dataset == nullptr)
+        return;
+    frame->changeView([](ViewSettings& view) {
+        view.arrows = ViewArrows{};
+        view.streamlines = ViewStreamlines{};
+        view.customLines.clear();
+    });
+    frame->canvas->scene->customStreamlines->active = false;
 }
 
 }  // namespace Orv::Bench

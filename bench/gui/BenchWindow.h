@@ -23,7 +23,12 @@ public:
 void pump();
 
 // The main window showing dataset (a file name in data/flowdata), created and loaded on the
-// first call and shown alone; its `dataset` is null when the load failed.
+// first call; shown alone, and painted, on every call. Its `dataset` is null when the load
+// failed.
 BenchFrame* frameWith(const std::string& dataset);
+
+// Every overlay back to the window's start-up settings (off) and no custom lines, so no case
+// inherits another's.
+void resetOverlays(BenchFrame* frame);
 
 }  // namespace Orv::Bench

@@ -1,9 +1,9 @@
-// What one full paint of the main window's canvas costs at 1024 × 768 (the window's size) with
-// every overlay on: the channel pass, the evenly spaced streamlines tapered, ten custom lines
-// and the arrow plot at density 1 with size 100 (60-pixel sprites) and magnitude factor 1 (the
-// "Arrows" page's initial settings), in the real window under an
-// X server with the program's own OpenGL context. The layers argument picks the overlays
-// (1 streamlines, 2 custom lines, 4 arrows; 0 the channel alone), so the cost of each shows.
+// What one full paint of the main window's canvas costs with the overlays asked for, in the
+// real window (1024 × 768; the canvas size is reported with each case) under an X server with
+// the program's own OpenGL context. The layers argument picks the overlays (1 streamlines
+// tapered, 8 streamlines untapered, 2 ten custom lines, 4 the arrow plot; 0 the channel alone),
+// the density argument the arrows' "Density" slider (100 and 20), at "Size" 100 and magnitude
+// factor 1 as the "Arrows" page starts. Every case starts from the window's start-up overlays.
 // A view stays interactive while a paint stays within 33 ms (30 frames a second).
 //
 // Run: xvfb-run -a -s '-screen 0 1280x1024x24' build/orvanel_gui_bench --benchmark_filter=Paint
@@ -20,53 +20,52 @@
 
 #include <benchmark/benchmark.h>
 
-#include <wx/listbox.h>
-
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace Orv;
 
-enum Layer { streamlineLayer = 1, customLayer = 2, arrowLayer = 4 };
+enum Layer { streamlineLayer = 1, customLayer = 2, arrowLayer = 4, untaperedLayer = 8 };
 
-// Ten seeds spread over the raster on two rows, added once per window.
-void addCustomLines(GLCanvas& canvas)
+// Ten seeds spread over the raster on two rows.
+std::vector<ViewCustomLine> tenCustomLines(const FlowGrid& grid)
 {
-    CustomStreamlines& custom = *canvas.scene->customStreamlines;
-    if (custom.lines.size() >= 10)
-        return;
-    const FlowGrid& grid = *canvas.scene->flowData->grid;
-    std::cout.setstate(std::ios::failbit);
+    std::vector<ViewCustomLine> lines;
     for (int i = 0; i < 10; ++i) {
-        const float x = grid.rasterWidth * (0.1f + 0.16f * (i % 5));
-        const float y = grid.rasterHeight * (i < 5 ? 0.3f : 0.7f);
-        custom.addStreamline(Point3{x, y, 0.0f});
+        ViewCustomLine line;
+        line.seed = {grid.rasterWidth * (0.1 + 0.16 * (i % 5)), grid.rasterHeight * (i < 5 ? 0.3 : 0.7)};
+        lines.push_back(line);
     }
-    std::cout.clear();
+    return lines;
 }
 
 void BM_Paint(benchmark::State& state, const std::string& dataset)
 {
     Bench::BenchFrame* frame = Bench::frameWith(dataset);
-    GLCanvas& canvas = *frame->canvas;
-    if (frame->dataset == nullptr || canvas.scene->customStreamlines == nullptr) {
+    if (frame->dataset == nullptr) {
         state.SkipWithError("dataset did not load");
         return;
     }
+    Bench::resetOverlays(frame);
     const auto layers = state.range(0);
-    canvas.makeCurrent();
-    canvas.scene->streamlines->enabled = (layers & streamlineLayer) != 0;
-    canvas.scene->streamlines->tapering = true;
-    addCustomLines(canvas);
+    const double density = static_cast<double>(state.range(1)) / 100.0;
+    GLCanvas& canvas = *frame->canvas;
+    std::cout.setstate(std::ios::failbit);
+    frame->changeView([&](ViewSettings& view) {
+        view.streamlines.enabled = (layers & (streamlineLayer | untaperedLayer)) != 0;
+        view.streamlines.taper = (layers & streamlineLayer) != 0;
+        if ((layers & customLayer) != 0)
+            view.customLines = tenCustomLines(*frame->dataset->grid);
+        view.arrows.enabled = (layers & arrowLayer) != 0;
+        view.arrows.density = density;
+        view.arrows.size = 100.0;
+        view.arrows.magnitudeFactor = 1.0;
+    });
+    std::cout.clear();
     canvas.scene->customStreamlines->active = (layers & customLayer) != 0;
-    ArrowPlot& arrows = *canvas.scene->arrowPlot;
-    arrows.enabled = (layers & arrowLayer) != 0;
-    arrows.arrowSize = 100.0f;
-    arrows.magnitudeFactor = 1.0f;
-    arrows.magnitudeFactor = 1.0f;
-    arrows.setDensity(1.0f);
 
     int width = 0;
     int height = 0;
@@ -77,17 +76,30 @@ void BM_Paint(benchmark::State& state, const std::string& dataset)
         canvas.makeCurrent();
         glFinish();
     }
-    state.counters["canvasPixels"] = width * height;
+    state.counters["canvasWidth"] = width;
+    state.counters["canvasHeight"] = height;
     state.counters["lines"] = static_cast<double>(canvas.scene->streamlines->lines.size());
-    state.counters["arrows"] = arrows.arrowPoints != nullptr ? static_cast<double>(arrows.arrowPoints->vertices.size()) : 0.0;
+    const ArrowPlot& arrows = *canvas.scene->arrowPlot;
+    state.counters["arrows"] = arrows.enabled && arrows.arrowPoints != nullptr
+                                   ? static_cast<double>(arrows.arrowPoints->vertices.size())
+                                   : 0.0;
+    state.counters["arrowTexture"] = arrows.textureLoaded ? 1 : 0;
+}
+
+void paintCases(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"layers", "density"});
+    for (int layers : {0, 1, 8, 2, 4, 7})
+        bench->Args({layers, 100});
+    bench->Args({4, 20});
+    bench->Args({7, 20});
+    bench->Unit(benchmark::kMillisecond);
 }
 
 // The biggest raster (512 × 384) and the real wind field (360 × 181 grid points).
 BENCHMARK_CAPTURE(BM_Paint, vorticesSaddleDrift, std::string("vorticesSaddleDrift.gri"))
-    ->ArgName("layers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(paintCases);
 BENCHMARK_CAPTURE(BM_Paint, gfsWindGlobal, std::string("gfs_wind_global_1deg.gri"))
-    ->ArgName("layers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(paintCases);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What one step of a transfer-function drag costs: the editor panel's repaint (colour table
 // rebuild, colour bar, texture upload, points) and the canvas repaint it triggers, in the real
-// main window (1024 × 768) on the largest sample datasets, under an X server (Xvfb) with the
+// main window (1024 × 768; the canvas size is reported with each case) on the largest sample
+// datasets, with no overlay or every overlay on (everything 1), under an X server (Xvfb) with the
 // program's own OpenGL context. Each iteration moves a control point as a drag does, then paints
 // synchronously and waits for OpenGL to finish. A drag feels immediate when both together stay
 // within one 60 Hz frame (16 ms).
@@ -33,8 +34,20 @@ void moveMiddlePoint(TransferFunction& function, int step)
     p.a = static_cast<float>(1.0 - p.y / 150.0);
 }
 
-void prepare(Bench::BenchFrame* frame)
+// The three-point function on the channel shown; with `everything` every overlay is on, at
+// the "Arrows" page's start-up values, else the window's start-up overlays (none).
+void prepare(Bench::BenchFrame* frame, bool everything = false)
 {
+    Bench::resetOverlays(frame);
+    if (everything) {
+        std::cout.setstate(std::ios::failbit);
+        frame->changeView([](ViewSettings& view) {
+            view.streamlines.enabled = true;
+            view.streamlines.taper = true;
+            view.arrows.enabled = true;
+        });
+        std::cout.clear();
+    }
     TransferFunction& function = *frame->tfPanel->transferFunction;
     function.points = {TFPoint{0, 150, 0, 0, 1, 0}, TFPoint{175, 40, 1, 0, 0, 0.733333f},
                        TFPoint{350, 0, 1, 1, 0, 1}};
@@ -66,11 +79,12 @@ void BM_PanelAndCanvasRepaint(benchmark::State& state, const std::string& datase
         state.SkipWithError("dataset did not load");
         return;
     }
-    prepare(frame);
+    prepare(frame, state.range(0) != 0);
     int width = 0;
     int height = 0;
     frame->canvas->GetClientSize(&width, &height);
-    state.counters["canvasPixels"] = width * height;
+    state.counters["canvasWidth"] = width;
+    state.counters["canvasHeight"] = height;
     std::cout.setstate(std::ios::failbit);
     int step = 0;
     for (auto _ : state) {
@@ -90,10 +104,10 @@ BENCHMARK_CAPTURE(BM_PanelRepaint, vorticesSaddleDrift, std::string("vorticesSad
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PanelAndCanvasRepaint, vorticesSaddleDrift,
                   std::string("vorticesSaddleDrift.gri"))
-    ->Unit(benchmark::kMillisecond);
+    ->ArgName("everything")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PanelRepaint, gfsWindGlobal, std::string("gfs_wind_global_1deg.gri"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PanelAndCanvasRepaint, gfsWindGlobal, std::string("gfs_wind_global_1deg.gri"))
-    ->Unit(benchmark::kMillisecond);
+    ->ArgName("everything")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
