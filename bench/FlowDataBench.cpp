@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -150,6 +151,8 @@ void BM_ResampleChannelWithNoData(benchmark::State& state)
 }
 BENCHMARK(BM_ResampleChannelWithNoData)->Arg(256)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// The floor a load is held against: both files read into fresh memory that is not filled
+// before (a std::vector would zero it first, a pass a load need not make).
 void BM_ReadBothFiles(benchmark::State& state)
 {
     const std::string base = dataset(static_cast<int>(state.range(0)));
@@ -157,10 +160,11 @@ void BM_ReadBothFiles(benchmark::State& state)
         for (const char* extension : {".gri", ".dat"}) {
             std::ifstream file(base + extension, std::ios::binary);
             file.seekg(0, std::ios::end);
-            std::vector<char> bytes(static_cast<size_t>(file.tellg()));
+            const auto size = static_cast<size_t>(file.tellg());
+            const std::unique_ptr<char[]> bytes(new char[size]);
             file.seekg(0);
-            file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            benchmark::DoNotOptimize(bytes.data());
+            file.read(bytes.get(), static_cast<std::streamsize>(size));
+            benchmark::DoNotOptimize(bytes.get());
         }
     }
 }
