@@ -31,6 +31,49 @@ constexpr int maximumChannel = 1000000;
 // A canvas larger than any screen says the file is damaged.
 constexpr int maxCanvasSide = 100000;
 
+// The JSON text with every array of plain numbers on one line ("[0.5, 1, 0]"), so a colour, a
+// seed or a transfer-function point reads as one item, as a person writes it by hand. Text
+// inside strings is copied as it is.
+std::string numberArraysOnOneLine(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const char ch = text[k];
+        if (inString) {
+            out += ch;
+            if (ch == '\\' && k + 1 < text.size())
+                out += text[++k];
+            else if (ch == '"')
+                inString = false;
+            continue;
+        }
+        if (ch == '"')
+            inString = true;
+        if (ch == '[') {
+            const size_t end = text.find(']', k);
+            const bool numbers =
+                end != std::string::npos &&
+                text.find_first_not_of("0123456789.eE+-, \n", k + 1) == end;
+            if (numbers) {
+                std::string items;
+                for (size_t c = k + 1; c < end; ++c) {
+                    if (text[c] == ',')
+                        items += ", ";
+                    else if (text[c] != ' ' && text[c] != '\n')
+                        items += text[c];
+                }
+                out += "[" + items + "]";
+                k = end;
+                continue;
+            }
+        }
+        out += ch;
+    }
+    return out;
+}
+
 // A float as the shortest decimal that reads back to the same float, so 0.1f is written 0.1 and
 // not 0.100000001490116.
 double shortFloat(float value)
@@ -427,7 +470,7 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
                       {"width", view.camera.width},
                       {"height", view.camera.height}};
     root["noDataColour"] = colourJson(view.noDataColour);
-    return root.dump(2) + "\n";
+    return numberArraysOnOneLine(root.dump(2)) + "\n";
 }
 
 bool parseViewText(const std::string& text, const std::string& folder, ViewSettings& view,

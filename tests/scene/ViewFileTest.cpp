@@ -138,6 +138,27 @@ TEST_F(ViewFileTest, FileStartsWithTheVersionAndWritesFloatsShort)
     EXPECT_EQ(text.back(), '\n');
 }
 
+TEST_F(ViewFileTest, NumberListsStandOnOneLineAndStringsAreKept)
+{
+    // A folder name with brackets, commas and spaces, as a person may well have.
+    std::filesystem::create_directories(dir.file("run [1, 2]"));
+    const std::string dataset = dir.file("run [1, 2]/field.gri");
+    writeText(dataset, "x\n");
+    ViewSettings view = fullView(dataset);
+    view.customLines = {{{12.5, 40.0}, {1.0, 0.0, 0.0}, 1.0, 3.0}};
+    std::string reason;
+    const std::string path = dir.file("view.orv");
+    ASSERT_TRUE(writeViewFile(path, view, reason)) << reason;
+    const std::string text = readText(path);
+    EXPECT_NE(text.find("\"path\": \"run [1, 2]/field.gri\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"seed\": [12.5, 40.0]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"colour\": [1.0, 0.0, 0.0]"), std::string::npos) << text;
+    ViewSettings opened;
+    std::string warning;
+    ASSERT_TRUE(readViewFile(path, opened, warning, reason)) << reason;
+    expectSameView(view, opened);
+}
+
 TEST_F(ViewFileTest, DatasetBelowTheViewFolderIsStoredRelativeAndResolvedBack)
 {
     std::filesystem::create_directories(dir.file("data/winds"));
