@@ -100,8 +100,8 @@ void MainFrameEvt::showPlacement(double milliseconds)
     size_t points = 0;
     for (const Streamline* line : set.lines)
         points += line->points.size();
-    placementStatus =
-        wxString::Format("%zu streamlines, %zu points, %.0f ms", set.lines.size(), points, milliseconds);
+    placementStatus = wxString::Format("%zu streamlines, %zu points, %.0f ms", set.lines.size(),
+                                       points, milliseconds);
     // Lines cut short by their step budget end where the field would take them further.
     const size_t cut = set.linesAtStepBudget();
     if (cut > 0) {
@@ -341,7 +341,8 @@ void MainFrameEvt::OnCustomDelete(wxCommandEvent&)
     customList->GetSelections(selections);
     // Each line owns a display list: freed in the canvas's context.
     canvas->makeCurrent();
-    canvas->scene->customStreamlines->remove(std::vector<int>(selections.begin(), selections.end()));
+    canvas->scene->customStreamlines->remove(
+        std::vector<int>(selections.begin(), selections.end()));
     showCustomLines();
     Refresh();
 }
