@@ -230,9 +230,10 @@ void MainFrame::buildMenus()
     fileMenu = new wxMenu(0);
     appendItem(fileMenu, "&Load\tCtrl+O", true);
     appendItem(fileMenu, "&Export image\tCtrl+E", false);
+    appendItem(fileMenu, "&Quit\tCtrl+Q", true);
+    // After "Quit": the first three items keep the places scripts and tests know them by.
     appendItem(fileMenu, wxString::FromUTF8("&Open view\u2026\tCtrl+Shift+O"), true);
     appendItem(fileMenu, wxString::FromUTF8("&Save view\u2026\tCtrl+S"), false);
-    appendItem(fileMenu, "&Quit\tCtrl+Q", true);
     menuBar->Append(fileMenu, "&File");
     tfMenu = new wxMenu(0);
     appendItem(tfMenu, "&New", false);
@@ -405,11 +406,11 @@ void MainFrame::connectHandlers(bool connect)
          fileMenu->FindItemByPosition(0)->GetId());
     link(connect, this, wxEVT_MENU, &MainFrame::OnExportImage, this,
          fileMenu->FindItemByPosition(1)->GetId());
-    link(connect, this, wxEVT_MENU, &MainFrame::OnOpenView, this,
-         fileMenu->FindItemByPosition(2)->GetId());
-    link(connect, this, wxEVT_MENU, &MainFrame::OnSaveView, this,
-         fileMenu->FindItemByPosition(3)->GetId());
     link(connect, this, wxEVT_MENU, &MainFrame::OnQuit, this,
+         fileMenu->FindItemByPosition(2)->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnOpenView, this,
+         fileMenu->FindItemByPosition(3)->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnSaveView, this,
          fileMenu->FindItemByPosition(4)->GetId());
     link(connect, this, wxEVT_MENU, &MainFrame::OnNewTransferFunction, this,
          tfMenu->FindItemByPosition(0)->GetId());

@@ -82,7 +82,7 @@ void MainFrameEvt::enableSettings()
     for (wxMenuItem* item : tfMenu->GetMenuItems())
         item->Enable(true);
     fileMenu->FindItemByPosition(1)->Enable(true);
-    fileMenu->FindItemByPosition(3)->Enable(true);
+    fileMenu->FindItemByPosition(4)->Enable(true);
 }
 
 bool MainFrameEvt::chooseFile(const FileDialogRequest& request, std::string& path)

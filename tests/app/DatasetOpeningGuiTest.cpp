@@ -130,8 +130,9 @@ TEST_F(DatasetOpeningGuiTest, MenusHaveMnemonicsAndShortcuts)
     };
     for (const Case& c :
          {Case{frame->fileMenu, 0, "Load", 'O'}, Case{frame->fileMenu, 1, "Export image", 'E'},
-          Case{frame->fileMenu, 2, "Open view\u2026", 'O', wxACCEL_CTRL | wxACCEL_SHIFT},
-          Case{frame->fileMenu, 3, "Save view\u2026", 'S'}, Case{frame->fileMenu, 4, "Quit", 'Q'},
+          Case{frame->fileMenu, 2, "Quit", 'Q'},
+          Case{frame->fileMenu, 3, "Open view\u2026", 'O', wxACCEL_CTRL | wxACCEL_SHIFT},
+          Case{frame->fileMenu, 4, "Save view\u2026", 'S'},
           Case{frame->tfMenu, 0, "New", 0}, Case{frame->tfMenu, 1, "Load", 0},
           Case{frame->tfMenu, 2, "Save", 0}}) {
         SCOPED_TRACE(c.text);

@@ -528,7 +528,7 @@ TEST_F(LoadDatasetGuiTest, QuitAndCloseBoxEndTheEventLoop)
     load(files.file("smooth.gri"));
     const std::vector<std::function<void()>> triggers = {
         [this] {
-            wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(4)->GetId());
+            wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(2)->GetId());
             quit.SetEventObject(frame);
             frame->ProcessWindowEvent(quit);
         },

@@ -61,8 +61,8 @@ TEST_F(MainFrameGuiTest, OpensWithOnlyLoadAndQuitUsable)
     };
     const Item items[] = {
         {frame->fileMenu, 0, "Load", true},   {frame->fileMenu, 1, "Export image", false},
-        {frame->fileMenu, 2, "Open view\u2026", true}, {frame->fileMenu, 3, "Save view\u2026", false},
-        {frame->fileMenu, 4, "Quit", true},   {frame->tfMenu, 0, "New", false},
+        {frame->fileMenu, 2, "Quit", true},   {frame->fileMenu, 3, "Open view\u2026", true},
+        {frame->fileMenu, 4, "Save view\u2026", false}, {frame->tfMenu, 0, "New", false},
         {frame->tfMenu, 1, "Load", false},    {frame->tfMenu, 2, "Save", false},
     };
     EXPECT_EQ(frame->fileMenu->GetMenuItemCount(), 5u);
@@ -347,9 +347,9 @@ TEST(MainFrameBindingGuiTest, EveryEventReachesItsHandlerSlotThroughTheOverride)
          }},
         {2, menu(frame->fileMenu, 0)},
         {3, menu(frame->fileMenu, 1)},
-        {33, menu(frame->fileMenu, 2)},
-        {34, menu(frame->fileMenu, 3)},
-        {4, menu(frame->fileMenu, 4)},
+        {4, menu(frame->fileMenu, 2)},
+        {33, menu(frame->fileMenu, 3)},
+        {34, menu(frame->fileMenu, 4)},
         {5, menu(frame->tfMenu, 0)},
         {6, menu(frame->tfMenu, 1)},
         {7, menu(frame->tfMenu, 2)},

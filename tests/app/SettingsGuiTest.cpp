@@ -569,7 +569,7 @@ TEST_F(SettingsGuiTest, QuitWithCustomLinesEndsTheEventLoop)
     ASSERT_EQ(frame->customList->GetCount(), 2u);
     // "File" > "Quit" inside a running main loop, as in the program.
     frame->CallAfter([this] {
-        wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(4)->GetId());
+        wxCommandEvent quit(wxEVT_MENU, frame->fileMenu->FindItemByPosition(2)->GetId());
         quit.SetEventObject(frame);
         frame->ProcessWindowEvent(quit);
     });
