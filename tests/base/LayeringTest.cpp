@@ -41,8 +41,9 @@ TEST(LayeringTest, EveryFolderIncludesOnlyTheLayersBelowIt)
         while (std::getline(file, line)) {
             if (line.rfind("#include \"", 0) == 0) {
                 const std::string target = line.substr(10, line.find('/', 10) - 10);
-                if (below.count(target) != 0)
+                if (below.count(target) != 0) {
                     EXPECT_EQ(allowed->second.count(target), 1u) << path << ": " << line;
+                }
             } else if (line.rfind("#include <wx/", 0) == 0) {
                 EXPECT_EQ(toolkitUsers.count(folder), 1u) << path << ": " << line;
             }
