@@ -122,6 +122,18 @@ bool MainFrameEvt::openView(const std::string& path)
                                               " scalar channels; the velocity is shown"));
         view.channel = 0;
     }
+    for (auto entry = view.transferFunctions.begin(); entry != view.transferFunctions.end();) {
+        if (entry->first <= dataset->numChannels) {
+            ++entry;
+            continue;
+        }
+        wxLogWarning("%s", wxString::FromUTF8(path + ": transferFunctions." +
+                                              std::to_string(entry->first) +
+                                              ": the dataset has " +
+                                              std::to_string(dataset->numChannels) +
+                                              " scalar channels; left out"));
+        entry = view.transferFunctions.erase(entry);
+    }
     applyView(view);
     // The view keeps the canvas it was made on for exports without a window; here the
     // window's own canvas decides the pixel sizes.

@@ -220,6 +220,23 @@ TEST_F(SceneAgreementGuiTest, SaveThenOpenAgainWritesTheSameBytes)
     EXPECT_EQ(bytes(files.file("first.orv")), bytes(files.file("second.orv")));
 }
 
+TEST_F(SceneAgreementGuiTest, ChannelsBeyondTheDatasetAreLeftOutWithAWarning)
+{
+    ViewSettings view = exampleView();
+    view.channel = 9;
+    view.transferFunctions[9] = view.transferFunctions[1];
+    std::string reason;
+    ASSERT_TRUE(writeViewFile(files.file("beyond.orv"), view, reason)) << reason;
+    LogCapture log;
+    StreamCapture quiet(std::cout);
+    ASSERT_TRUE(frame->openView(files.file("beyond.orv")));
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+    const ViewSettings shown = frame->viewSettings();
+    EXPECT_EQ(shown.channel, 0);
+    EXPECT_EQ(shown.transferFunctions.count(9), 0u);
+    EXPECT_EQ(shown.transferFunctions.at(1).size(), 2u) << "the channels the dataset has apply";
+}
+
 TEST_F(SceneAgreementGuiTest, ARefusedViewChangesNothing)
 {
     std::ofstream(files.file("bad.orv")) << R"({"orvanelView": 1, "dataset": {"path": "nowhere.gri"}})";
