@@ -2,6 +2,7 @@
 
 #include "app/MainFrameEvt.h"
 
+#include "app/ColourDialog.h"
 #include "app/DatasetDropTarget.h"
 #include "app/PointerReadout.h"
 #include "app/VelocityDialog.h"
@@ -16,7 +17,6 @@
 #include "app/GLCanvas.h"
 
 #include <wx/app.h>
-#include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -101,14 +101,7 @@ bool MainFrameEvt::chooseFile(const FileDialogRequest& request, std::string& pat
 
 bool MainFrameEvt::chooseColour(wxColour& colour)
 {
-    wxColourData start;
-    if (colour.IsOk())
-        start.SetColour(colour);
-    wxColourDialog dialog(this, &start);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    colour = dialog.GetColourData().GetColour();
-    return true;
+    return askColour(this, colour);
 }
 
 bool MainFrameEvt::chooseVelocity(const std::string& path, const VelocityChoice& choice,

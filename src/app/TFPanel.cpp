@@ -2,11 +2,12 @@
 
 #include "app/TFPanel.h"
 
+#include "app/ColourDialog.h"
+
 #include "flow/FlowData.h"
 #include "tf/TFFile.h"
 #include "tf/TransferFunction.h"
 
-#include <wx/colordlg.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -93,16 +94,7 @@ TFPanel::TFPanel(wxWindow* parent)
     clearToWhite(background);
     clearToWhite(colorBar);
 
-    chooseColour = [this](wxColour& colour) {
-        wxColourData start;
-        if (colour.IsOk())
-            start.SetColour(colour);
-        wxColourDialog dialog(this, &start);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        colour = dialog.GetColourData().GetColour();
-        return true;
-    };
+    chooseColour = [this](wxColour& colour) { return askColour(this, colour); };
     showMenu = [this](wxMenu& menu, const wxPoint& at) { PopupMenu(&menu, at); };
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dnd.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -235,6 +236,22 @@ TEST_F(SceneAgreementGuiTest, ChannelsBeyondTheDatasetAreLeftOutWithAWarning)
     EXPECT_EQ(shown.channel, 0);
     EXPECT_EQ(shown.transferFunctions.count(9), 0u);
     EXPECT_EQ(shown.transferFunctions.at(1).size(), 2u) << "the channels the dataset has apply";
+}
+
+TEST_F(SceneAgreementGuiTest, ADroppedViewOpensAsTheMenuOpensIt)
+{
+    std::string reason;
+    ASSERT_TRUE(writeViewFile(files.file("dropped.orv"), exampleView(), reason)) << reason;
+    wxArrayString names;
+    names.Add(wxString::FromUTF8(files.file("dropped.orv")));
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->canvas->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    StreamCapture quiet(std::cout);
+    EXPECT_TRUE(target->OnDropFiles(0, 0, names));
+    ASSERT_TRUE(pumpUntil([this] { return frame->dataset != nullptr; }));
+    EXPECT_EQ(frame->viewSettings().channel, 1);
+    EXPECT_EQ(frame->customList->GetCount(), 1u);
+    EXPECT_TRUE(frame->viewSettings().streamlines.taper);
 }
 
 TEST_F(SceneAgreementGuiTest, ARefusedViewChangesNothing)
