@@ -1,6 +1,6 @@
-// libFuzzer target: the whole dataset load, as "File" > "Load" runs it, in a headless GL
-// context. An input is a 4-byte little-endian length n, then n bytes of grid file and the rest
-// as the data file (n is cut to what is there). Every load must end, succeed or fail with a
+// libFuzzer target: the whole dataset load, as "File" > "Load" runs it, textures made in a
+// headless GL context. An input is a 4-byte little-endian length n, then n bytes of grid file
+// and the rest as the data file (n is cut to what is there). Every load must end, succeed or fail with a
 // message, and leave nothing behind; the sanitizers judge the rest.
 #include "render/OpenGL.h"
 
@@ -61,5 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Orv::FlowData dataset(scratchBase + ".gri", 32);
     if (!dataset.loaded && dataset.error.empty())
         std::abort();  // a failure must say why
+    if (dataset.loaded)
+        dataset.createTextures();
     return 0;
 }

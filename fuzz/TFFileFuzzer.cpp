@@ -1,8 +1,4 @@
-// libFuzzer target: the .tf reader, and the colour table built from what it accepts (in a
-// headless GL context, which the transfer function's texture needs).
-#include "render/OpenGL.h"
-
-#include "render/HeadlessGLContext.h"
+// libFuzzer target: the .tf reader, and the colour table built from what it accepts.
 #include "tf/TFFile.h"
 #include "tf/TransferFunction.h"
 
@@ -21,11 +17,6 @@ Orv::TransferFunction* transfer = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static Orv::HeadlessGLContext context;
-    if (!context.create()) {
-        std::fprintf(stderr, "no headless GL context: %s\n", context.error().c_str());
-        std::abort();
-    }
     transfer = new Orv::TransferFunction();
     return 0;
 }

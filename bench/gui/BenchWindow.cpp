@@ -3,12 +3,11 @@
 #include "BenchWindow.h"
 
 #include "app/GLCanvas.h"
-#include "features/CustomStreamlines.h"
+#include "scene/CustomStreamlines.h"
 
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
@@ -28,12 +27,7 @@ std::map<std::string, BenchFrame*> frames;
 
 class BenchApp : public wxApp {
 public:
-    // As the program's own start-up: the arrow glyph and the strip texture are PNG files.
-    bool OnInit() override
-    {
-        wxInitAllImageHandlers();
-        return true;
-    }
+    bool OnInit() override { return true; }
 };
 
 }  // namespace

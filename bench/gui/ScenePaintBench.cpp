@@ -11,12 +11,12 @@
 
 #include "BenchWindow.h"
 
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamlines.h"
+#include "app/GLCanvas.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "flow/FlowGrid.h"
-#include "app/GLCanvas.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamlines.h"
 
 #include <benchmark/benchmark.h>
 

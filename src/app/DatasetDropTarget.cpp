@@ -1,7 +1,7 @@
 #include "app/DatasetDropTarget.h"
 
 #include "flow/FlowData.h"
-#include "scene/ViewFile.h"
+#include "view/ViewFile.h"
 
 #include <wx/filename.h>
 

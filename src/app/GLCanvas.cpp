@@ -3,10 +3,10 @@
 #include "app/GLCanvas.h"
 
 #include "base/Folders.h"
-#include "features/CustomStreamlines.h"
 #include "flow/FlowData.h"
 #include "render/CheckGLError.h"
 #include "render/EffectManager.h"
+#include "scene/CustomStreamlines.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>

@@ -9,10 +9,10 @@
 
 #include "base/Folders.h"
 
+#include "app/TFPanel.h"
 #include "flow/FlowData.h"
 #include "flow/NetCDFReader.h"
-#include "scene/ViewFile.h"
-#include "app/TFPanel.h"
+#include "view/ViewFile.h"
 
 #include "app/GLCanvas.h"
 

@@ -6,7 +6,7 @@
 #include "app/MainFrame.h"
 #include "flow/NetCDFSelection.h"
 #include "flow/VelocityChoice.h"
-#include "scene/ViewSettings.h"
+#include "view/ViewSettings.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>

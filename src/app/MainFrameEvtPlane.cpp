@@ -4,12 +4,12 @@
 
 #include "app/MainFrameEvt.h"
 
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamlines.h"
-#include "features/StreamlineSet.h"
-#include "flow/FlowData.h"
 #include "app/GLCanvas.h"
 #include "app/TFPanel.h"
+#include "features/StreamlineSet.h"
+#include "flow/FlowData.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamlines.h"
 
 #include <wx/log.h>
 #include <wx/utils.h>

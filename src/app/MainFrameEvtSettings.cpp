@@ -7,9 +7,9 @@
 
 #include "app/GLCanvas.h"
 #include "app/TFPanel.h"
-#include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
+#include "scene/CustomStreamlines.h"
 
 #include <wx/utils.h>
 

@@ -8,7 +8,7 @@
 #include "app/TFPanel.h"
 #include "base/Folders.h"
 #include "flow/FlowData.h"
-#include "scene/ViewFile.h"
+#include "view/ViewFile.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

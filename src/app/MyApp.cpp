@@ -1,8 +1,7 @@
 #include "app/MyApp.h"
 
 #include "app/MainFrameEvt.h"
-
-#include <wx/image.h>
+#include "base/ErrorReport.h"
 
 #include <string>
 
@@ -10,8 +9,11 @@ std::string MyApp::pathAtStart;
 
 bool MyApp::OnInit()
 {
-    // PNG reads the arrow and streamline textures; BMP, JPEG, PNG and TIFF write exports.
-    wxInitAllImageHandlers();
+    // Errors found below the window (OpenGL, effects) go to the window's error log.
+    Orv::setErrorSink([](const std::string& message) {
+        // Literal text: paths and compiler logs may hold '%'.
+        wxLogError("%s", wxString::FromUTF8(message));
+    });
     auto* frame = new Orv::MainFrameEvt("Orvanel", wxSize(1024, 768));
     frame->disableSettings();
     // "orvanel FILE.gri" opens that dataset as "File" > "Load" would, "orvanel FILE.orv" that

@@ -13,8 +13,8 @@ namespace Orv {
 
 class ChannelData {
 public:
-    // values: one per grid point in storage order (dimX · dimY, never empty). Needs a current
-    // GL context.
+    // values: one per grid point in storage order (dimX · dimY, never empty). Needs no GL: the
+    // texture is made by createTexture.
     ChannelData(const FlowGrid& grid, std::vector<float> values);
     ChannelData(const ChannelData&) = delete;
     ChannelData& operator=(const ChannelData&) = delete;
@@ -26,6 +26,7 @@ public:
     std::vector<float> raster;
     // Luminance-alpha, single precision: the value in luminance (red when sampled), in alpha 1
     // where the texel has data and 0 where not.
+    // Empty until createTexture.
     Texture2D texture;
     // Range over `values`; non-finite values are left out (all non-finite: 0 … 0).
     float minValue = 0.0f;
@@ -36,6 +37,9 @@ public:
     std::string name;
     std::string longName;
     std::string units;
+
+    // Fills `texture` from `raster`; needs a current GL context.
+    void createTexture();
 };
 
 }  // namespace Orv

@@ -1,5 +1,3 @@
-#include "render/OpenGL.h"
-
 #include "flow/FlowData.h"
 
 #include "flow/GridFileHeader.h"

@@ -19,8 +19,8 @@ class NetCDFReader;
 class FlowData {
 public:
     // Loads <base>.gri and <base>.dat (base: path up to the last "." of its file name);
-    // progress lines go to standard output, errors to standard error. Needs a current GL
-    // context. Never throws. Check `loaded`: a dataset that failed is only to be destroyed.
+    // progress lines go to standard output, errors to standard error. Needs no GL (see
+    // createTextures). Never throws. Check `loaded`: a dataset that failed is only to be destroyed.
     // resolution: the longer raster side; only the fuzzer, which needs many loads a second,
     // asks for a smaller one.
     // A path ending in .nc, .nc4 or .cdf is read as a NetCDF file instead (see NetCDFReader),
@@ -80,11 +80,15 @@ public:
     PlaneAxis time;
     PlaneAxis level;
     // Shows another time and level of a NetCDF dataset: reads only that plane and replaces the
-    // velocity and the channels, which keep their transfer functions. The grid stays. Needs
-    // the GL context current. False, with `error` set and the dataset unchanged, for a .gri
-    // dataset, an index out of range or a read that fails. Pointers to the velocity or a
+    // velocity and the channels, which keep their transfer functions; their textures are made
+    // again by createTextures. The grid stays. False, with `error` set and the dataset
+    // unchanged, for a .gri dataset, an index out of range or a read that fails. Pointers to the velocity or a
     // channel taken before are invalid afterwards.
     bool selectPlane(int timeIndex, int levelIndex);
+
+    // Makes the textures the velocity and the channels do not have yet (after a load or a new
+    // plane); needs a current GL context. Loading itself needs none.
+    void createTextures();
 
 private:
     bool load(const std::string& path);

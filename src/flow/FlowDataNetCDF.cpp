@@ -2,8 +2,6 @@
 // of the time or level shown. The grid, velocity and channels are built as for a .gri
 // dataset: the velocity components interleaved and resampled together, each channel through
 // ChannelData.
-#include "render/OpenGL.h"
-
 #include "flow/FlowData.h"
 
 #include "flow/NetCDFReader.h"

@@ -14,7 +14,8 @@ namespace Orv {
 class VelocityField {
 public:
     // rasterX/Y/Z: the resampled file components, rasterWidth · rasterHeight values each. The
-    // y component is stored negated (the grid's y axis is reversed). Needs a current GL context.
+    // y component is stored negated (the grid's y axis is reversed). Needs no GL: the texture is
+    // made by createTexture.
     VelocityField(const FlowGrid& grid, const std::vector<float>& rasterX,
                   const std::vector<float>& rasterY, const std::vector<float>& rasterZ);
     VelocityField(const VelocityField&) = delete;
@@ -43,8 +44,12 @@ public:
     size_t noDataTexels = 0;
     // The vectors in RGB, and in alpha 1 where the texel has data and 0 where it has none
     // (its RGB then 0): filtering weighs in no data only through the alpha.
+    // Empty until createTexture.
     Texture2D texture;
     TransferFunction transferFunction;
+
+    // Fills `texture` from `vectors`; needs a current GL context.
+    void createTexture();
 };
 
 }  // namespace Orv

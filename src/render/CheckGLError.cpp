@@ -2,7 +2,8 @@
 
 #include "render/CheckGLError.h"
 
-#include <wx/log.h>
+#include "base/ErrorReport.h"
+
 
 namespace Orv {
 
@@ -13,8 +14,7 @@ bool checkGLError(const std::string& situation)
         return false;
     const auto* text = reinterpret_cast<const char*>(gluErrorString(code));
     std::string message = "OpenGL error: " + situation + (text != nullptr ? text : "");
-    // Literal text: the situation may hold a file name with '%' in it.
-    wxLogError("%s", wxString::FromUTF8(message));
+    reportError(message);
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include "render/EffectManager.h"
 
+#include "base/ErrorReport.h"
 #include "base/Folders.h"
 
-#include <wx/log.h>
 
 namespace Orv {
 
@@ -54,8 +54,7 @@ bool EffectManager::checkError(const std::string& situation, CGcontext* context)
     const std::string message = takeError(situation, context);
     if (message.empty())
         return false;
-    // Literal text: paths and compiler logs may hold '%'.
-    wxLogError("%s", wxString::FromUTF8(message));
+    reportError(message);
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The effect context shared by every effect of the program, effect loading from the shader
-// folder and the report of runtime errors to the wx error log.
+// folder and the report of runtime errors to the error report (base/ErrorReport).
 #pragma once
 
 #include "render/Effect.h"

@@ -2,14 +2,12 @@
 
 #include "render/ImageExport.h"
 
+#include "base/ImageFile.h"
 #include "base/MemoryLimit.h"
 #include "base/ReplaceFile.h"
 #include "render/CameraViewport.h"
 #include "render/FrameBuffer.h"
 #include "render/Texture2D.h"
-
-#include <wx/image.h>
-#include <wx/stream.h>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -71,67 +69,6 @@ public:
 
 private:
     GLint mode = GL_MODELVIEW;
-};
-
-// The file name's extension in lower case ("" without one); a dot in a folder name is none.
-std::string extensionOf(const std::string& fileName)
-{
-    const size_t slash = fileName.rfind('/');
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string extension = fileName.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
-}
-
-// The toolkit's image type for the extensions images are written in.
-wxBitmapType imageType(const std::string& fileName)
-{
-    const std::string extension = extensionOf(fileName);
-    if (extension == "bmp")
-        return wxBITMAP_TYPE_BMP;
-    if (extension == "jpg" || extension == "jpeg")
-        return wxBITMAP_TYPE_JPEG;
-    if (extension == "png")
-        return wxBITMAP_TYPE_PNG;
-    if (extension == "tif" || extension == "tiff")
-        return wxBITMAP_TYPE_TIFF;
-    return wxBITMAP_TYPE_INVALID;
-}
-
-// The encoder writes straight into the temporary file: no encoded copy of the picture is held
-// in memory. Seekable, as the TIFF encoder needs.
-class DescriptorOutputStream : public wxOutputStream {
-public:
-    explicit DescriptorOutputStream(int descriptor) : fd(descriptor) {}
-    bool IsSeekable() const override { return true; }
-    std::string failure;
-
-protected:
-    size_t OnSysWrite(const void* buffer, size_t size) override
-    {
-        if (!writeAll(fd, static_cast<const char*>(buffer), size, failure)) {
-            m_lasterror = wxSTREAM_WRITE_ERROR;
-            return 0;
-        }
-        return size;
-    }
-    wxFileOffset OnSysSeek(wxFileOffset position, wxSeekMode mode) override
-    {
-        const int whence = mode == wxFromStart ? SEEK_SET : mode == wxFromEnd ? SEEK_END : SEEK_CUR;
-        const off_t result = lseek(fd, static_cast<off_t>(position), whence);
-        return result < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(result);
-    }
-    wxFileOffset OnSysTell() const override
-    {
-        const off_t result = lseek(fd, 0, SEEK_CUR);
-        return result < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(result);
-    }
-
-private:
-    int fd;
 };
 
 // Turns rows of RGB bytes upside down in place, one row of scratch space.
@@ -244,8 +181,7 @@ const char* const supportedImageFormats = ".bmp, .jpg, .jpeg, .png, .tif, .tiff"
 
 bool checkImageFormat(const std::string& fileName, std::string& reason)
 {
-    if (imageType(fileName) != wxBITMAP_TYPE_INVALID &&
-        wxImage::FindHandler(imageType(fileName)) != nullptr)
+    if (imageFormatOf(fileName) != ImageFormat::None)
         return true;
     const std::string extension = extensionOf(fileName);
     reason = (extension.empty() ? std::string("the file name has no extension: it")
@@ -279,19 +215,12 @@ bool saveImageFile(std::vector<uint8_t>& rgb, int width, int height, const std::
 {
     if (!checkImageFormat(fileName, failure))
         return false;
-    // Over the bytes without copying them; the image does not free them.
-    const wxImage picture(width, height, rgb.data(), true);
-    const wxBitmapType type = imageType(fileName);
+    // The encoder writes straight into the temporary file: no encoded copy of the picture is
+    // held in memory.
     return replaceFile(
         fileName,
         [&](int fd, std::string& reason) {
-            DescriptorOutputStream stream(fd);
-            if (picture.SaveFile(stream, type) && stream.IsOk())
-                return true;
-            reason = !stream.failure.empty()
-                         ? stream.failure
-                         : "the image could not be encoded as " + extensionOf(fileName);
-            return false;
+            return writeImage(fd, imageFormatOf(fileName), rgb.data(), width, height, reason);
         },
         failure);
 }

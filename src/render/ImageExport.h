@@ -1,5 +1,5 @@
 // Pictures of the scene as image files: the export size rule, the offscreen render of a scene
-// into a framebuffer object, and the save through the toolkit's image encoders (format by
+// into a framebuffer object, and the save through the image encoders of base/ImageFile (format by
 // extension: .bmp, .jpg or .jpeg, .png, .tif or .tiff; any other extension is refused before
 // anything is drawn).
 //

@@ -2,14 +2,29 @@
 
 #include "render/Texture1D.h"
 
+#include <type_traits>
+
 namespace Orv {
 namespace {
 
+static_assert(std::is_same_v<GLuint, unsigned int> && std::is_same_v<GLenum, unsigned int> &&
+                  std::is_same_v<GLint, int>,
+              "the texture records and functions use the types GL defines its own as");
+
 // Binds for the duration of one texture function; texture 0 is bound again afterwards.
+void releaseTextureName(unsigned int id)
+{
+    glDeleteTextures(1, &id);
+}
+
 class Binding1D {
 public:
     explicit Binding1D(Texture1D& t) : texture(t)
     {
+        if (texture.id == 0) {
+            glGenTextures(1, &texture.id);
+            texture.releaseName = releaseTextureName;
+        }
         if (!texture.bound) {
             glBindTexture(GL_TEXTURE_1D, texture.id);
             texture.bound = true;
@@ -28,16 +43,6 @@ private:
 };
 
 }  // namespace
-
-Texture1D::Texture1D()
-{
-    glGenTextures(1, &id);
-}
-
-Texture1D::~Texture1D()
-{
-    glDeleteTextures(1, &id);
-}
 
 void createTexture1D(Texture1D& texture)
 {

@@ -1,18 +1,22 @@
 // A 1D texture record and the functions that set it up. The record owns its GL texture name
-// from construction to destruction; the context must be current for both.
+// once a texture function has made it (see Texture2D.h: the record itself needs no GL); the
+// context must be current when a record with a name is destroyed.
 #pragma once
-
-#include "render/OpenGL.h"
 
 namespace Orv {
 
 struct Texture1D {
-    Texture1D();
-    ~Texture1D();
+    Texture1D() = default;
+    ~Texture1D()
+    {
+        if (id != 0 && releaseName != nullptr)
+            releaseName(id);
+    }
     Texture1D(const Texture1D&) = delete;
     Texture1D& operator=(const Texture1D&) = delete;
 
-    GLuint id = 0;
+    unsigned int id = 0;  // 0 until a texture function binds it
+    void (*releaseName)(unsigned int) = nullptr;
     int width = 0;
     // True only while one of the texture functions has the texture bound.
     bool bound = false;

@@ -2,17 +2,31 @@
 
 #include "render/Texture2D.h"
 
-#include <wx/image.h>
-#include <wx/log.h>
+#include "base/ImageFile.h"
+
+#include <type_traits>
 
 namespace Orv {
 namespace {
 
+static_assert(std::is_same_v<GLuint, unsigned int> && std::is_same_v<GLenum, unsigned int> &&
+                  std::is_same_v<GLint, int>,
+              "the texture records and functions use the types GL defines its own as");
+
 // Binds for the duration of one texture function; texture 0 is bound again afterwards.
+void releaseTextureName(unsigned int id)
+{
+    glDeleteTextures(1, &id);
+}
+
 class Binding2D {
 public:
     explicit Binding2D(Texture2D& t) : texture(t)
     {
+        if (texture.id == 0) {
+            glGenTextures(1, &texture.id);
+            texture.releaseName = releaseTextureName;
+        }
         if (!texture.bound) {
             glBindTexture(GL_TEXTURE_2D, texture.id);
             texture.bound = true;
@@ -50,16 +64,6 @@ private:
 
 }  // namespace
 
-Texture2D::Texture2D()
-{
-    glGenTextures(1, &id);
-}
-
-Texture2D::~Texture2D()
-{
-    glDeleteTextures(1, &id);
-}
-
 void createTexture2D(Texture2D& texture, int width, int height, GLint internalFormat, GLenum format,
                      GLenum type)
 {
@@ -89,41 +93,21 @@ void uploadTexture2D(Texture2D& texture, GLenum format, GLenum type, const void*
 
 bool loadTexture2D(Texture2D& texture, const std::string& fileName)
 {
-    wxImage image;
-    {
-        // The caller reports a missing or broken file once, in its own words; the texture
-        // stays empty.
-        wxLogNull quiet;
-        image.LoadFile(wxString::FromUTF8(fileName), wxBITMAP_TYPE_PNG, 0);
-    }
-    const int w = image.IsOk() ? image.GetWidth() : 0;
-    const int h = image.IsOk() ? image.GetHeight() : 0;
+    // The caller reports a missing or broken file once, in its own words; the texture stays
+    // empty.
     std::vector<uint8_t> rgba;
-    const uint8_t* pixels = nullptr;
-    GLenum format = GL_RGB;
-    if (image.IsOk() && image.HasAlpha()) {
-        const uint8_t* rgb = image.GetData();
-        const uint8_t* alpha = image.GetAlpha();
-        const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-        rgba.resize(count * 4);
-        for (size_t k = 0; k < count; ++k) {
-            rgba[k * 4 + 0] = rgb[k * 3 + 0];
-            rgba[k * 4 + 1] = rgb[k * 3 + 1];
-            rgba[k * 4 + 2] = rgb[k * 3 + 2];
-            rgba[k * 4 + 3] = alpha[k];
-        }
-        pixels = rgba.data();
-        format = GL_RGBA;
-    } else if (image.IsOk()) {
-        pixels = image.GetData();
-    }
+    int w = 0;
+    int h = 0;
+    std::string ignored;
+    const bool read = readPngFile(fileName, w, h, rgba, ignored);
     texture.width = w;
     texture.height = h;
     Binding2D binding(texture);
     PixelAlignment alignment(GL_UNPACK_ALIGNMENT);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-    return image.IsOk();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 read ? rgba.data() : nullptr);
+    return read;
 }
 
 std::vector<uint8_t> readTexture2D(const Texture2D& texture)

@@ -3,11 +3,11 @@
 #include "scene/Scene.h"
 
 #include "base/Folders.h"
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/EffectManager.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamlines.h"
 
 #include <algorithm>
 
@@ -85,6 +85,7 @@ void Scene::setDataset(FlowData* data)
     if (data == nullptr)
         return;
     flowData = data;
+    data->createTextures();
     const float aspect = data->grid->extentX / data->grid->extentY;
     camera.datasetAspect = aspect;
     camera.projectionDirty = true;
@@ -132,6 +133,7 @@ void Scene::velocityReplaced()
 {
     if (flowData == nullptr)
         return;
+    flowData->createTextures();
     if (arrowPlot != nullptr) {
         arrowPlot->velocityMin = flowData->velocity->minMagnitude;
         arrowPlot->velocityMax = flowData->velocity->maxMagnitude;

@@ -14,7 +14,7 @@
 
 #include "render/CameraViewport.h"
 #include "scene/SceneRenderer.h"
-#include "scene/ViewSettings.h"
+#include "view/ViewSettings.h"
 
 #include <string>
 #include <vector>

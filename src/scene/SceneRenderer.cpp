@@ -2,11 +2,11 @@
 
 #include "scene/SceneRenderer.h"
 
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/Effect.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamlines.h"
 
 namespace Orv {
 

@@ -1,8 +1,4 @@
-#include "render/OpenGL.h"
-
 #include "tf/TransferFunction.h"
-
-#include "render/CheckGLError.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,12 +20,6 @@ int tableIndex(int x)
 
 TransferFunction::TransferFunction() : colorTable(tableSize)
 {
-    glEnable(GL_TEXTURE_1D);
-    setTexture1DParameters(texture);
-    checkGLError("Error in TransferFunc Param - Create Texture1D: ");
-    createTexture1D(texture);
-    glDisable(GL_TEXTURE_1D);
-    checkGLError("Error in TransferFunc Data - Create Texture1D: ");
     reset();
 }
 
@@ -134,19 +124,13 @@ void TransferFunction::rebuildColorTable()
         colorTable[tableSize - 1] = clampedColour(*last);
 }
 
-void TransferFunction::uploadTexture()
-{
-    glEnable(GL_TEXTURE_1D);
-    uploadTexture1D(texture, reinterpret_cast<const float*>(colorTable.data()));
-    glDisable(GL_TEXTURE_1D);
-}
-
 void TransferFunction::exchange(TransferFunction& other)
 {
     points.swap(other.points);
     colorTable.swap(other.colorTable);
     std::swap(texture.id, other.texture.id);
     std::swap(texture.width, other.texture.width);
+    std::swap(texture.releaseName, other.texture.releaseName);
 }
 
 }  // namespace Orv

@@ -22,7 +22,8 @@ public:
     // Editor pixel width of the function area (x of the last point).
     static constexpr int areaWidth = 350;
 
-    // Needs a current OpenGL context; starts with the two default points.
+    // Starts with the two default points; needs no GL (the texture is made by the first
+    // uploadTexture).
     TransferFunction();
     TransferFunction(const TransferFunction&) = delete;
     TransferFunction& operator=(const TransferFunction&) = delete;
@@ -32,7 +33,8 @@ public:
     // Samples `points` into `colorTable`. Any list is accepted (a .tf file may hold anything):
     // an empty list gives a transparent black table, one point a constant table.
     void rebuildColorTable();
-    // Copies `colorTable` into `texture`.
+    // Copies `colorTable` into `texture`, making the texture first if it has none yet; needs a
+    // current GL context.
     void uploadTexture();
     // Trades points, table and texture with another function, so a rebuilt channel can take
     // over the colour map of the one it replaces.

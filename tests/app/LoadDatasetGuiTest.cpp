@@ -1,19 +1,19 @@
 #include "render/OpenGL.h"
 
+#include "../flow/FlowTestData.h"
 #include "AnsweringFrame.h"
 #include "GuiTestHelpers.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
-#include "../flow/FlowTestData.h"
 
+#include "app/GLCanvas.h"
 #include "app/MainFrameEvt.h"
+#include "app/TFPanel.h"
 #include "flow/FlowData.h"
-#include "features/CustomStreamlines.h"
 #include "render/CameraViewport.h"
 #include "render/Effect.h"
 #include "render/EffectManager.h"
-#include "app/GLCanvas.h"
-#include "app/TFPanel.h"
+#include "scene/CustomStreamlines.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 #include "OutputCapture.h"
 #include "TestFiles.h"
 
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamlines.h"
-#include "features/StreamlineSet.h"
-#include "flow/FlowData.h"
 #include "app/GLCanvas.h"
 #include "app/TFPanel.h"
+#include "features/StreamlineSet.h"
+#include "flow/FlowData.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamlines.h"
 
 #include <gtest/gtest.h>
 

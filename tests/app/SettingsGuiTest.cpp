@@ -2,21 +2,21 @@
 // control's own event, as wx does when the user moves it, and checks what the view then holds.
 #include "render/OpenGL.h"
 
+#include "../flow/FlowTestData.h"
 #include "AnsweringFrame.h"
 #include "BatchRun.h"
 #include "GuiTestHelpers.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
-#include "../flow/FlowTestData.h"
 
+#include "app/GLCanvas.h"
 #include "app/MainFrameEvt.h"
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamlines.h"
+#include "app/TFPanel.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "app/GLCanvas.h"
-#include "app/TFPanel.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamlines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,9 +5,9 @@
 #include "OutputCapture.h"
 #include "TestFiles.h"
 
-#include "features/CustomStreamline.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
+#include "scene/CustomStreamline.h"
 
 #include <nlohmann/json.hpp>
 

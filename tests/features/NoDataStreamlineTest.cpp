@@ -2,16 +2,16 @@
 // evenly spaced or seeded (in-process and through orvanel-batch streamlines --seed), while the
 // placement still reaches the regions around a hole and starts when the raster centre has no
 // data.
+#include "../flow/NoDataFixture.h"
 #include "AnalyticField.h"
 #include "BatchRun.h"
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
-#include "../flow/NoDataFixture.h"
 
-#include "features/CustomStreamline.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
+#include "scene/CustomStreamline.h"
 
 #include <nlohmann/json.hpp>
 

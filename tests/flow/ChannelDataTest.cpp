@@ -17,14 +17,17 @@ TEST_F(ChannelDataTest, RangeRasterTextureAndOwnTransferFunction)
     StreamCapture out(std::cout);
     const FlowGrid grid(gridPoints({0.0f, 1.0f, 3.0f}, {0.0f, 2.0f}, false), 3, 2, 512);
     const std::vector<float> values{9.0f, -1.5f, 2.0f, 4.0f, 0.25f, 8.0f};
-    const ChannelData channel(grid, values);
+    ChannelData channel(grid, values);
     EXPECT_EQ(channel.values, values);
     EXPECT_EQ(channel.minValue, -1.5f);
     EXPECT_EQ(channel.maxValue, 9.0f);  // the first value is the largest
     EXPECT_EQ(channel.raster, grid.resample(values));
     EXPECT_EQ(channel.grid, &grid);
     EXPECT_EQ(channel.transferFunction.points.size(), 2u);
+    // Building the channel needs no GL; its texture is made on request.
+    EXPECT_EQ(channel.texture.id, 0u);
 
+    channel.createTexture();
     ASSERT_EQ(channel.texture.width, grid.rasterWidth);
     ASSERT_EQ(channel.texture.height, grid.rasterHeight);
     std::vector<float> red(channel.raster.size());

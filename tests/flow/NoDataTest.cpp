@@ -94,9 +94,10 @@ protected:
         StreamCapture out(std::cout);
         hole = std::make_unique<FlowData>(dir.file("hole.gri"));
         whole = std::make_unique<FlowData>(dir.file("whole.gri"));
-        glDisable(GL_TEXTURE_2D);
         ASSERT_TRUE(hole->loaded) << hole->error;
         ASSERT_TRUE(whole->loaded) << whole->error;
+        hole->createTextures();
+        glDisable(GL_TEXTURE_2D);
     }
     void TearDown() override
     {

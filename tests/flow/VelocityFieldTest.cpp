@@ -33,7 +33,7 @@ TEST_F(VelocityFieldTest, StoresYNegatedWithMagnitudeRangeAndTexture)
     const std::vector<float> z = filled(*grid, 0.0f);
     x[5] = 3.0f;
     y[5] = 4.0f;
-    const VelocityField field(*grid, x, y, z);
+    VelocityField field(*grid, x, y, z);
     ASSERT_EQ(field.vectors.size(), 512u * 256u);
     EXPECT_EQ(field.vectors[0].x, 1.0f);
     EXPECT_EQ(field.vectors[0].y, -2.0f);
@@ -41,6 +41,8 @@ TEST_F(VelocityFieldTest, StoresYNegatedWithMagnitudeRangeAndTexture)
     EXPECT_EQ(field.minMagnitude, std::sqrt(5.0f));
     EXPECT_EQ(field.maxMagnitude, 5.0f);
 
+    EXPECT_EQ(field.texture.id, 0u);
+    field.createTexture();
     EXPECT_EQ(field.texture.width, 512);
     EXPECT_EQ(field.texture.height, 256);
     EXPECT_FALSE(field.texture.bound);

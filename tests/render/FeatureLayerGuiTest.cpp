@@ -4,19 +4,19 @@
 // entries frees their lines and display lists.
 #include "render/OpenGL.h"
 
+#include "../flow/FlowTestData.h"
 #include "AnsweringFrame.h"
 #include "GuiTestHelpers.h"
 #include "OutputCapture.h"
 #include "TestFiles.h"
-#include "../flow/FlowTestData.h"
 
+#include "app/GLCanvas.h"
 #include "app/MainFrameEvt.h"
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamlines.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
-#include "app/GLCanvas.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamlines.h"
 
 #include <gtest/gtest.h>
 

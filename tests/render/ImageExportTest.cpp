@@ -8,11 +8,11 @@
 #include "TestFiles.h"
 
 #include "base/Folders.h"
-#include "features/ArrowPlot.h"
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
 #include "render/EffectManager.h"
 #include "render/ImageExport.h"
+#include "scene/ArrowPlot.h"
 #include "scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +89,7 @@ protected:
         data = Testing::makeAnalyticDataset(4.0f, 2.0f, [](float, float y) {
             return Point3{0.0f, 0.5f + y / 255.0f, 0.0f};
         });
+        data->createTextures();
         TransferFunction& transfer = data->velocity->transferFunction;
         transfer.points = {TFPoint{0, 0, 1.0f, 0.0f, 0.0f, 1.0f},
                            TFPoint{350, 0, 0.0f, 0.0f, 1.0f, 1.0f}};

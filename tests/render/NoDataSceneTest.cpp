@@ -7,9 +7,9 @@
 #include "TestFiles.h"
 
 #include "base/Folders.h"
-#include "features/ArrowPlot.h"
 #include "flow/FlowData.h"
 #include "render/EffectManager.h"
+#include "scene/ArrowPlot.h"
 #include "scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,7 @@ protected:
         ASSERT_TRUE(hole->loaded);
         ASSERT_TRUE(whole->loaded);
         for (FlowData* data : {hole.get(), whole.get()}) {
+            data->createTextures();
             redToBlue(data->velocity->transferFunction);
             for (ChannelData* channel : data->channels)
                 redToBlue(channel->transferFunction);

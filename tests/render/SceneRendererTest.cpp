@@ -6,11 +6,11 @@
 #include "OutputCapture.h"
 
 #include "base/Folders.h"
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamline.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/EffectManager.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamline.h"
 #include "scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@ protected:
             wxImage::AddHandler(new wxPNGHandler);
         // A 512 × 256 raster (aspect 2) with a flow upwards in the picture.
         data = Testing::makeAnalyticDataset(4.0f, 2.0f, Testing::uniformFlow(0.0f, -1.0f));
+        data->createTextures();
         // A dark grey channel, so every overlay colour stands out.
         TransferFunction& transfer = data->velocity->transferFunction;
         transfer.points = {TFPoint{0, 0, 0.2f, 0.2f, 0.2f, 1.0f},

@@ -31,10 +31,12 @@ protected:
 TEST_F(Texture2DTest, CreateConfigureUploadAndReadBack)
 {
     Texture2D texture;
-    EXPECT_NE(texture.id, 0u);
+    // The record needs no GL until a function binds it: the name comes then.
+    EXPECT_EQ(texture.id, 0u);
     EXPECT_EQ(texture.width, 0);
     EXPECT_FALSE(texture.bound);
     setTexture2DParameters(texture, GL_CLAMP_TO_EDGE, GL_REPEAT, GL_NEAREST, GL_LINEAR);
+    EXPECT_NE(texture.id, 0u);
     createTexture2D(texture, 3, 1, GL_RGBA16F_ARB, GL_RGB, GL_FLOAT);
     EXPECT_EQ(texture.width, 3);
     EXPECT_EQ(texture.height, 1);

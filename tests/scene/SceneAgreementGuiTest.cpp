@@ -12,7 +12,7 @@
 
 #include "app/GLCanvas.h"
 #include "flow/FlowData.h"
-#include "scene/ViewFile.h"
+#include "view/ViewFile.h"
 
 #include <gtest/gtest.h>
 

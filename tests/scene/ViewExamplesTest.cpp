@@ -3,7 +3,7 @@
 #include "BatchRun.h"
 #include "TestFiles.h"
 
-#include "scene/ViewFile.h"
+#include "view/ViewFile.h"
 
 #include <gtest/gtest.h>
 

@@ -22,10 +22,17 @@ std::vector<std::string> StreamCapture::lines() const
     return result;
 }
 
-LogCapture::LogCapture() : previous(wxLog::SetActiveTarget(this)) {}
+LogCapture::LogCapture()
+    : previous(wxLog::SetActiveTarget(this)),
+      previousSink(setErrorSink([this](const std::string& message) {
+          errorMessages.push_back(message);
+      }))
+{
+}
 
 LogCapture::~LogCapture()
 {
+    setErrorSink(std::move(previousSink));
     wxLog::SetActiveTarget(previous);
 }
 

@@ -2,6 +2,8 @@
 // wx error log (OpenGL and effect errors).
 #pragma once
 
+#include "base/ErrorReport.h"
+
 #include <wx/log.h>
 
 #include <iostream>
@@ -29,7 +31,8 @@ private:
     std::ostringstream buffer;
 };
 
-// Collects wx log messages while alive (wxLogError and friends), instead of showing them.
+// Collects wx log messages (wxLogError and friends) and the program's error reports
+// (base/ErrorReport) while alive, instead of showing them.
 class LogCapture : public wxLog {
 public:
     LogCapture();
@@ -44,6 +47,7 @@ protected:
 
 private:
     wxLog* previous;
+    ErrorSink previousSink;
     std::vector<std::string> errorMessages;
 };
 

@@ -28,8 +28,7 @@ TEST_F(TransferFunctionTest, StartsWithTheTwoDefaultPointsAndResetRestoresThem)
     EXPECT_EQ(tf.points[1].r, 1.0f);
     EXPECT_EQ(tf.points[1].a, 1.0f);
     EXPECT_EQ(tf.colorTable.size(), 4096u);
-    EXPECT_EQ(tf.texture.width, 4096);
-    EXPECT_FALSE(tf.texture.bound);
+    EXPECT_EQ(tf.texture.id, 0u);  // made by the first upload
 
     tf.points = {point(10, 0, 0, 0, 1), point(20, 1, 0, 0, 1), point(30, 1, 1, 1, 1)};
     tf.reset();
@@ -194,6 +193,7 @@ TEST_F(TransferFunctionTest, UploadFillsTheTextureWithTheTable)
     TransferFunction tf;
     tf.rebuildColorTable();
     tf.uploadTexture();
+    EXPECT_EQ(tf.texture.width, 4096);
     EXPECT_FALSE(tf.texture.bound);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_1D));
     std::vector<float> texels(4096 * 4);
@@ -215,14 +215,16 @@ TEST_F(TransferFunctionTest, ReportsAPendingGLErrorWithItsSituation)
     LogCapture log;
     {
         TransferFunction clean;
+        clean.uploadTexture();
     }
     EXPECT_TRUE(log.errors().empty());
-    glEnable(0x1234);  // GL_INVALID_ENUM, pending when the texture is set up
     TransferFunction tf;
+    glEnable(0x1234);  // GL_INVALID_ENUM, pending when the texture is set up
+    tf.uploadTexture();
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(log.errors()[0],
               "OpenGL error: Error in TransferFunc Param - Create Texture1D: invalid enumerant");
-    EXPECT_EQ(tf.points.size(), 2u);  // construction went on
+    EXPECT_EQ(tf.texture.width, 4096);  // the texture was made all the same
 }
 
 }  // namespace

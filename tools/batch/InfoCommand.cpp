@@ -141,8 +141,6 @@ void printSummary(const FlowData& data)
 
 int runInfo(const InfoOptions& options)
 {
-    if (!startHeadlessGL())
-        return 1;
     std::unique_ptr<FlowData> data;
     if (options.json) {
         // Standard output carries the JSON object alone; the loader's progress lines go to

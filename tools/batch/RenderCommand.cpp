@@ -14,18 +14,16 @@
 
 #include "base/Folders.h"
 #include "base/ReplaceFile.h"
-#include "features/ArrowPlot.h"
-#include "features/CustomStreamlines.h"
 #include "flow/FlowData.h"
 #include "render/EffectManager.h"
 #include "render/ImageExport.h"
 #include "render/OpenGL.h"
+#include "scene/ArrowPlot.h"
+#include "scene/CustomStreamlines.h"
 #include "scene/Scene.h"
-#include "scene/ViewFile.h"
 #include "tf/TFFile.h"
+#include "view/ViewFile.h"
 
-#include <wx/image.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <array>
@@ -207,9 +205,6 @@ int runRender(const RenderOptions& options)
     if (!options.size.empty() && !parseSize(options.size, width, height))
         return fail("--size wants WxH with two positive whole numbers, not '" + options.size +
                     "'");
-    // The toolkit's image handlers write the file and read the arrow and strip textures.
-    wxInitializer toolkit;
-    wxInitAllImageHandlers();
     // The output is looked at before the dataset is read and the picture drawn: a refused
     // format or target costs nothing.
     std::string outputReason;

@@ -7,9 +7,9 @@
 #include "NumberChecks.h"
 #include "StreamlineSettings.h"
 
-#include "features/CustomStreamline.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
+#include "scene/CustomStreamline.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,8 +58,6 @@ int runStreamlines(const StreamlinesOptions& options)
 {
     std::vector<Point3> seeds;
     if (!options.settings.parseSeeds(seeds))
-        return 1;
-    if (!startHeadlessGL())
         return 1;
     // "--json -" puts the JSON on standard output, which then carries nothing else: the
     // loader's and the placement's lines go to standard error meanwhile.

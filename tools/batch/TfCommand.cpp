@@ -69,8 +69,6 @@ void printSummary(const TfOptions& options, const TransferFunction& function)
 
 int runTf(const TfOptions& options)
 {
-    if (!startHeadlessGL())
-        return 1;
     TransferFunction function; // starts as the reset function
     if (!options.path.empty()) {
         std::string reason;

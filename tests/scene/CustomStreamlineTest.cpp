@@ -1,12 +1,12 @@
 // Custom streamlines: free tracing from the seed in both directions, and the textured strip
 // built from the points (its width, texture period, degenerate start, and equal consecutive
 // points that must not make NaN vertices).
-#include "AnalyticField.h"
+#include "../features/AnalyticField.h"
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
 
-#include "features/CustomStreamline.h"
 #include "features/StreamlineSet.h"
+#include "scene/CustomStreamline.h"
 
 #include <gtest/gtest.h>
 

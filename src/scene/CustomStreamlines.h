@@ -4,7 +4,7 @@
 // here (with the context they were made in current).
 #pragma once
 
-#include "features/CustomStreamline.h"
+#include "scene/CustomStreamline.h"
 
 #include <array>
 #include <memory>

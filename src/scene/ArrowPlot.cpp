@@ -1,6 +1,6 @@
 #include "render/OpenGL.h"
 
-#include "features/ArrowPlot.h"
+#include "scene/ArrowPlot.h"
 
 #include "render/Effect.h"
 #include "render/EffectManager.h"

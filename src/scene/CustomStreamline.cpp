@@ -1,6 +1,6 @@
 #include "render/OpenGL.h"
 
-#include "features/CustomStreamline.h"
+#include "scene/CustomStreamline.h"
 
 #include "features/StreamlineIntegration.h"
 #include "features/StreamlineSet.h"

@@ -13,7 +13,7 @@
 // are ignored and named in one warning line, so files of later versions stay readable.
 #pragma once
 
-#include "scene/ViewSettings.h"
+#include "view/ViewSettings.h"
 
 #include <string>
 

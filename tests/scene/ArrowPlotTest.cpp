@@ -1,15 +1,15 @@
 // The arrow plot: its sample grid, its one-time set-up, and what the arrow effect draws,
 // read back from an offscreen target: each glyph's head (the heavier end of the arrow) lies on
 // the side its velocity points to, the same way the streamline through that point runs.
-#include "AnalyticField.h"
+#include "../features/AnalyticField.h"
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
 
 #include "base/Folders.h"
-#include "features/ArrowPlot.h"
 #include "features/StreamlineIntegration.h"
 #include "features/StreamlineSet.h"
 #include "render/EffectManager.h"
+#include "scene/ArrowPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,7 @@ protected:
     void makeField(const Testing::VelocityFunction& velocity)
     {
         data = makeAnalyticDataset(1.0f, 1.0f, velocity);
+        data->createTextures();
         plot->aspectRatio = 1.0f;
         plot->velocityMin = data->velocity->minMagnitude;
         plot->velocityMax = data->velocity->maxMagnitude;

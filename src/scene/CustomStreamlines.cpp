@@ -1,6 +1,6 @@
 #include "render/OpenGL.h"
 
-#include "features/CustomStreamlines.h"
+#include "scene/CustomStreamlines.h"
 
 #include "base/Folders.h"
 #include "features/StreamlineSet.h"

@@ -1,4 +1,4 @@
-#include "scene/ViewFile.h"
+#include "view/ViewFile.h"
 
 #include "base/ReplaceFile.h"
 

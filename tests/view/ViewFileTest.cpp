@@ -3,7 +3,7 @@
 #include "TestFiles.h"
 
 #include "scene/SceneRenderer.h"
-#include "scene/ViewFile.h"
+#include "view/ViewFile.h"
 
 #include <gtest/gtest.h>
 
