@@ -186,6 +186,8 @@ void BM_WholeLoad(benchmark::State& state)
             state.SkipWithError("load failed");
             break;
         }
+        // As the window loads it: the scene makes the textures.
+        data.createTextures();
         glFinish();
     }
 }

@@ -167,6 +167,7 @@ void load(benchmark::State& state, const std::string& kind)
             state.SkipWithError(("load failed: " + data.error).c_str());
             break;
         }
+        data.createTextures();
         glFinish();
     }
 }
@@ -198,6 +199,7 @@ void BM_QuarterDegreeTimeChange(benchmark::State& state)
             state.SkipWithError(("time change failed: " + data.error).c_str());
             break;
         }
+        data.createTextures();
         glFinish();
     }
 }

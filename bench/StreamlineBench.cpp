@@ -4,7 +4,6 @@
 // output points per second of placement.
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
-#include "render/HeadlessGLContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,12 +79,6 @@ std::string oceanWithNoData()
 
 void placeStreamlines(benchmark::State& state, const std::string& base, bool euler)
 {
-    static HeadlessGLContext context;
-    static const bool haveContext = context.create();
-    if (!haveContext) {
-        state.SkipWithError(("no OpenGL context: " + context.error()).c_str());
-        return;
-    }
     QuietOutput quiet;
     const std::string path = base + ".gri";
     FlowData data(path);
