@@ -47,8 +47,8 @@ void paintPolyline(cairo_t* cr, const FigurePolyline& line)
     size_t start = 0;
     while (start < segments) {
         const float width = tapered ? line.segmentWidths[start] : line.width;
-        size_t end = start + 1;
-        while (tapered && end < segments && line.segmentWidths[end] == width)
+        size_t end = tapered ? start + 1 : segments;
+        while (end < segments && line.segmentWidths[end] == width)
             ++end;
         cairo_move_to(cr, line.points[start][0], line.points[start][1]);
         for (size_t k = start + 1; k <= end; ++k)
