@@ -180,9 +180,12 @@ cairo_surface_t* colourBarImage(const std::vector<float>& table)
     return cairoImageFromRgba(rgba.data(), 1, rows);
 }
 
+// A frame just outside r: it hides none of the picture or bar inside, and a one-pixel line
+// covers whole pixels, so every renderer draws it crisp and alike.
 void paintFrame(cairo_t* cr, const PixelRect& r, const FigureColour& colour, double lineWidth)
 {
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_rectangle(cr, r.x - lineWidth / 2.0, r.y - lineWidth / 2.0, r.width + lineWidth,
+                    r.height + lineWidth);
     setColour(cr, colour);
     cairo_set_line_width(cr, lineWidth);
     cairo_stroke(cr);
