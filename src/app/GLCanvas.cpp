@@ -143,7 +143,11 @@ void GLCanvas::OnLeftUp(wxMouseEvent& event)
     int width = 0;
     int height = 0;
     GetClientSize(&width, &height);
-    const auto [u, v] = screenToDomain(*camera, width, height, event.GetX(), event.GetY());
+    // With annotations on, the domain has only part of the canvas.
+    PixelRect domain;
+    const CameraViewport view = scene->domainCamera(width, height, domain);
+    const auto [u, v] = screenToDomain(view, domain.width, domain.height, event.GetX() - domain.x,
+                                       event.GetY() - domain.y);
     if (!(u > 0.0f && u < 1.0f && v > 0.0f && v < 1.0f))
         return;
     // Raster row 0 is drawn along the top edge, so the domain's v (0 at the bottom) counts

@@ -29,9 +29,9 @@ bool GLCanvas::saveImage(const std::string& fileName)
     std::string failure;
     // The window's picture at the export's resolution; the seeding frame is the window's
     // alone.
-    const SceneRenderer drawer = scene->renderer(width, height, false);
-    const bool saved = exportSceneImage([&drawer] { drawer.render(); }, *camera, width, height,
-                                        fileName, failure);
+    const bool saved = exportSceneImage(
+        [this, width = width, height = height] { scene->drawFigure(width, height, *camera, false); },
+        *camera, width, height, fileName, failure);
     if (!saved)
         wxLogError("%s", wxString::FromUTF8(situation + ": " + failure));
     return saved;

@@ -236,9 +236,12 @@ void MainFrameEvt::OnCanvasPointer(wxMouseEvent& event)
     int width = 0;
     int height = 0;
     canvas->GetClientSize(&width, &height);
+    // With annotations on, the domain has only part of the canvas.
+    PixelRect domain;
+    const CameraViewport view = canvas->scene->domainCamera(width, height, domain);
     const std::optional<PointerReadout> readout =
-        PointerReadout::at(*dataset, *canvas->camera, width, height, event.GetX(), event.GetY(),
-                           viewSettings().channel);
+        PointerReadout::at(*dataset, view, domain.width, domain.height, event.GetX() - domain.x,
+                           event.GetY() - domain.y, viewSettings().channel);
     SetStatusText(readout ? readout->text() : placementStatus);
 }
 

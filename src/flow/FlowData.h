@@ -77,6 +77,13 @@ public:
     // the time and level shown (absent where the file has none).
     std::string uName;
     std::string vName;
+    // The axes' names and units and the velocity's units, where the file gives them (a .gri
+    // dataset: "x" and "y" without units).
+    std::string xName = "x";
+    std::string xUnits;
+    std::string yName = "y";
+    std::string yUnits;
+    std::string velocityUnits;
     PlaneAxis time;
     PlaneAxis level;
     // Shows another time and level of a NetCDF dataset: reads only that plane and replaces the

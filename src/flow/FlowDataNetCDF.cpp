@@ -61,6 +61,11 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
     numChannels = static_cast<int32_t>(field.channels.size());
     uName = field.uName;
     vName = field.vName;
+    velocityUnits = field.velocityUnits;
+    xName = field.xName;
+    xUnits = field.xUnits;
+    yName = field.yName;
+    yUnits = field.yUnits;
     time = field.time;
     level = field.level;
 

@@ -31,6 +31,13 @@ struct PlaneAxis {
 struct NetCDFField {
     std::string uName;  // the velocity's component variables
     std::string vName;
+    std::string velocityUnits;  // the u component's units, or empty
+    // The x and y axes: their coordinate variable's (or dimension's) name and units (empty
+    // when there is no coordinate variable or it has none).
+    std::string xName;
+    std::string xUnits;
+    std::string yName;
+    std::string yUnits;
     std::vector<float> x;  // ascending, at least two each
     std::vector<float> y;
     std::vector<float> u;  // x.size() · y.size() values each

@@ -364,6 +364,15 @@ bool NetCDFReader::read(NetCDFField& field, std::string& error)
 {
     field.uName = uVariable->name;
     field.vName = vVariable->name;
+    field.velocityUnits = uVariable->units;
+    const auto describeAxis = [this](int dim, std::string& name, std::string& units) {
+        const NetCDFVariable* coordinate = file.coordinateVariable(dim);
+        name = coordinate != nullptr ? coordinate->name
+                                     : file.dimensions[static_cast<size_t>(dim)].name;
+        units = coordinate != nullptr ? coordinate->units : "";
+    };
+    describeAxis(xDim, field.xName, field.xUnits);
+    describeAxis(yDim, field.yName, field.yUnits);
     field.x = xAxis;
     field.y = yAxis;
     field.time = {};

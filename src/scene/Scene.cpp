@@ -6,6 +6,7 @@
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
 #include "render/EffectManager.h"
+#include "render/Texture2D.h"
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamlines.h"
 
@@ -180,6 +181,13 @@ bool Scene::apply(const ViewSettings& next)
     if (flowData != nullptr && (next.channel < 0 || next.channel > flowData->numChannels))
         settings.channel = 0;
     settings.noDataColour = next.noDataColour;
+    settings.range = next.range;
+    settings.reverse = next.reverse;
+    settings.legend = next.legend;
+    settings.axes = next.axes;
+    settings.arrowKey = next.arrowKey;
+    settings.title = next.title;
+    settings.titleText = next.titleText;
     applyCamera(next.camera);
     applyArrows(next.arrows);
     const bool placed = applyStreamlines(next.streamlines, false);
@@ -320,13 +328,17 @@ SceneRenderer Scene::renderer(int width, int height, bool seedingFrame) const
     drawer.arrowPlot = arrowPlot;
     drawer.seedingFrame = seedingFrame;
     drawer.pixelScale = pixelScale(width, height);
+    drawer.fixedRange = settings.range.mode == RangeMode::fixed;
+    drawer.rangeMin = single(settings.range.min);
+    drawer.rangeMax = single(settings.range.max);
+    drawer.reverse = settings.reverse;
     return drawer;
 }
 
 void Scene::draw(int width, int height, bool seedingFrame)
 {
     camera.apply();
-    renderer(width, height, seedingFrame).render();
+    drawFigure(width, height, camera, seedingFrame);
 }
 
 }  // namespace Orv

@@ -12,11 +12,16 @@
 // Every call but view() needs the GL context the scene draws in current.
 #pragma once
 
+#include "figure/AnnotationImage.h"
+#include "figure/FigureAnnotations.h"
+#include "figure/FigureLayout.h"
 #include "render/CameraViewport.h"
 #include "scene/SceneRenderer.h"
 #include "view/ViewSettings.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orv {
@@ -27,6 +32,7 @@ class Effect;
 class FlowData;
 class StreamlineSet;
 struct Point3;
+struct Texture2D;
 
 class Scene {
 public:
@@ -72,6 +78,26 @@ public:
     // the ratio of the domain's sides in pixels at the same zoom.
     float pixelScale(int width, int height) const;
 
+    // Whether the settings ask for a title, legend, axes or arrow key (with a dataset shown).
+    bool annotationsShown() const;
+    // The dataset's file name, with the time and level shown where there are any.
+    std::string defaultTitle() const;
+    // The values the colour map spans: the fixed range, or the shown channel's own.
+    std::pair<double, double> colourRange() const;
+    // The annotations of a width × height picture seen through view (the axes follow its zoom
+    // and pan); nothing shown when the settings ask for none.
+    FigureAnnotations figureAnnotations(int width, int height, const CameraViewport& view) const;
+    // Where the domain's picture goes in a width × height target through the scene's camera:
+    // the whole target without annotations, the room they leave otherwise.
+    PixelRect domainRect(int width, int height);
+    // The scene's camera as it draws into domainRect(width, height), which it sets: pointer
+    // positions relative to that rectangle map to the domain through it.
+    CameraViewport domainCamera(int width, int height, PixelRect& domain);
+    // Draws into the current target of width × height pixels whose matrices `view` has set:
+    // without annotations the scene as renderer() draws it; with them the scene in the
+    // domain's rectangle and the annotations around it (matrices and viewport come back).
+    void drawFigure(int width, int height, const CameraViewport& view, bool seedingFrame);
+
     CameraViewport camera;
     // The window places the lines even while they are hidden, so its Enable box shows them at
     // once; a single picture leaves hidden lines unplaced.
@@ -92,6 +118,9 @@ private:
     void applyCamera(const ViewCamera& next);
 
     ViewSettings settings;
+    // The annotations last drawn, and their texture in this context.
+    AnnotationImage annotations;
+    std::unique_ptr<Texture2D> annotationTexture;
     // The lines of the set were not placed for the placement values in force (hidden).
     bool placementPending = false;
 };

@@ -8,6 +8,8 @@
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamlines.h"
 
+#include <utility>
+
 namespace Orv {
 
 namespace {
@@ -72,10 +74,17 @@ void SceneRenderer::renderChannel() const
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
 
     ChannelInput input = channelInput(*flowData, selectedChannel);
+    if (fixedRange) {
+        input.minimum = rangeMin;
+        input.maximum = rangeMax;
+    }
+    if (reverse)
+        std::swap(input.minimum, input.maximum);
     CGtechnique technique = cgGetNamedTechnique(channelEffect->cgEffect, input.technique);
     if (cgValidateTechnique(technique) != CG_FALSE)
         channelEffect->technique = technique;
-    // Zero for a constant channel; the effect shows such a channel in one defined colour.
+    // Zero for a constant channel, which the effect shows in one defined colour; negative for
+    // a reversed colour map.
     float range = input.maximum - input.minimum;
     cgGLSetParameter1f(channelEffect->parameters["ChannelMin"], input.minimum);
     cgGLSetParameter1f(channelEffect->parameters["ChannelRange"], range);

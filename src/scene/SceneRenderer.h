@@ -49,6 +49,12 @@ struct SceneRenderer {
     CustomStreamlines* customStreamlines = nullptr;
     ArrowPlot* arrowPlot = nullptr;
     bool seedingFrame = false;  // true in seeding mode
+    // The colour map over rangeMin … rangeMax instead of the channel's own range.
+    bool fixedRange = false;
+    float rangeMin = 0.0f;
+    float rangeMax = 1.0f;
+    // The colour map from its last colour (at the minimum) to its first.
+    bool reverse = false;
     // Line widths and arrow sprites are multiplied by it: a picture larger than the canvas the
     // view was made on shows them as the canvas does, at its own resolution.
     float pixelScale = 1.0f;

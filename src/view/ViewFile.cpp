@@ -396,6 +396,44 @@ public:
                integer(*obj, "height", p + "height", 1, maxCanvasSide, out.height);
     }
 
+    bool range(const Json& root, ViewRange& out)
+    {
+        const Json* obj = nullptr;
+        if (!section(root, "range", obj) || obj == nullptr)
+            return reason.empty();
+        const std::string p = "range.";
+        noteUnknown(*obj, p, {"mode", "min", "max"});
+        std::string mode = out.mode == RangeMode::fixed ? "fixed" : "data";
+        const double big = std::numeric_limits<float>::max();
+        if (!text(*obj, "mode", p, mode) || !number(*obj, "min", p, -big, big, out.min) ||
+            !number(*obj, "max", p, -big, big, out.max))
+            return false;
+        if (mode != "data" && mode != "fixed")
+            return fail(p + "mode", "wants \"data\" or \"fixed\", not \"" + mode + "\"");
+        out.mode = mode == "fixed" ? RangeMode::fixed : RangeMode::data;
+        if (out.mode == RangeMode::fixed && !(out.min < out.max))
+            return fail("range", "a fixed range wants min below max");
+        return true;
+    }
+
+    // true or false for the title made from the dataset's name, or the title's own text.
+    bool title(const Json& root, bool& shown, std::string& text)
+    {
+        if (!root.contains("title"))
+            return true;
+        const Json& value = root.at("title");
+        if (value.is_boolean()) {
+            shown = value.get<bool>();
+            text.clear();
+            return true;
+        }
+        if (!value.is_string())
+            return fail("title", "wants true, false or the title's text, not " + value.dump());
+        text = value.get<std::string>();
+        shown = true;
+        return true;
+    }
+
 private:
     static std::string rangeText(double low, double high)
     {
@@ -470,6 +508,14 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
                       {"width", view.camera.width},
                       {"height", view.camera.height}};
     root["noDataColour"] = colourJson(view.noDataColour);
+    root["range"] = {{"mode", view.range.mode == RangeMode::fixed ? "fixed" : "data"},
+                     {"min", view.range.min},
+                     {"max", view.range.max}};
+    root["reverse"] = view.reverse;
+    root["legend"] = view.legend;
+    root["axes"] = view.axes;
+    root["arrowKey"] = view.arrowKey;
+    root["title"] = view.title && !view.titleText.empty() ? Json(view.titleText) : Json(view.title);
     return numberArraysOnOneLine(root.dump(2)) + "\n";
 }
 
@@ -508,7 +554,8 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
     ViewReader reader;
     reader.noteUnknown(root, "",
                        {"orvanelView", "dataset", "channel", "transferFunctions", "arrows",
-                        "streamlines", "customLines", "camera", "noDataColour"});
+                        "streamlines", "customLines", "camera", "noDataColour", "range",
+                        "reverse", "legend", "axes", "arrowKey", "title"});
     ViewSettings read;
     const bool ok =
         reader.dataset(root, folder, read.dataset) &&
@@ -516,7 +563,12 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
         reader.transferFunctions(root, read.transferFunctions) &&
         reader.arrows(root, read.arrows) && reader.streamlines(root, read.streamlines) &&
         reader.customLines(root, read.customLines) && reader.camera(root, read.camera) &&
-        reader.colour(root, "noDataColour", "", read.noDataColour);
+        reader.colour(root, "noDataColour", "", read.noDataColour) &&
+        reader.range(root, read.range) && reader.boolean(root, "reverse", "", read.reverse) &&
+        reader.boolean(root, "legend", "", read.legend) &&
+        reader.boolean(root, "axes", "", read.axes) &&
+        reader.boolean(root, "arrowKey", "", read.arrowKey) &&
+        reader.title(root, read.title, read.titleText);
     if (!ok) {
         reason = reader.reason;
         return false;

@@ -76,6 +76,17 @@ struct ViewCamera {
     int height = startCanvasHeight;
 };
 
+enum class RangeMode { data, fixed };
+
+// The values the colour map spans: the shown channel's own minimum and maximum, or a fixed
+// pair (min < max, both finite), so that several pictures share one scale; values outside a
+// fixed range take the colours at its ends.
+struct ViewRange {
+    RangeMode mode = RangeMode::data;
+    double min = 0.0;
+    double max = 1.0;
+};
+
 struct ViewSettings {
     ViewDataset dataset;
     int channel = 0; // 0 the velocity magnitude, K scalar channel K
@@ -87,6 +98,14 @@ struct ViewSettings {
     std::vector<ViewCustomLine> customLines;
     ViewCamera camera;
     ViewColour noDataColour = {64.0 / 255.0, 64.0 / 255.0, 64.0 / 255.0};
+    ViewRange range;
+    bool reverse = false;  // the colour map runs from its last colour to its first
+    // Figure annotations around the domain, which shrinks to leave them room.
+    bool legend = false;
+    bool axes = false;
+    bool arrowKey = false;  // shown only with the arrows
+    bool title = false;
+    std::string titleText;  // empty: the dataset's file name, and the time shown
 };
 
 } // namespace Orv

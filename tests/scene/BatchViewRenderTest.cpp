@@ -147,11 +147,11 @@ TEST_F(BatchViewRenderTest, OptionsGivenAsWellOverrideTheFile)
 
 TEST_F(BatchViewRenderTest, UnknownKeysAreWarnedAboutAndTheViewStillRenders)
 {
-    const std::string view = writeView("later.orv", 1, R"(, "legend": {"position": "top"})");
+    const std::string view = writeView("later.orv", 1, R"(, "scaleBar": {"position": "top"})");
     const std::string out = dir.file("later.png");
     const BatchRun run = runBatch("render --view " + view + " --size 256x128 --out " + out);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("ignored unknown keys: legend"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ignored unknown keys: scaleBar"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::exists(out));
 }
 

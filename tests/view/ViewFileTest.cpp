@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <tuple>
 
 namespace Orv::Testing {
 namespace {
@@ -40,6 +42,13 @@ ViewSettings fullView(const std::string& datasetPath)
                         {{10.0, 200.25}, {0.0, 0.0, 1.0}, 1.0, 6.0}};
     view.camera = {1.5, -0.25, 0.125};
     view.noDataColour = {0.1, 0.2, 0.3};
+    view.range = {RangeMode::fixed, -2.5, 30.0};
+    view.reverse = true;
+    view.legend = true;
+    view.axes = true;
+    view.arrowKey = true;
+    view.title = true;
+    view.titleText = "Wind at 10 m";
     return view;
 }
 
@@ -90,6 +99,15 @@ void expectSameView(const ViewSettings& a, const ViewSettings& b)
     EXPECT_EQ(a.camera.panX, b.camera.panX);
     EXPECT_EQ(a.camera.panY, b.camera.panY);
     EXPECT_EQ(a.noDataColour, b.noDataColour);
+    EXPECT_EQ(a.range.mode, b.range.mode);
+    EXPECT_EQ(a.range.min, b.range.min);
+    EXPECT_EQ(a.range.max, b.range.max);
+    EXPECT_EQ(a.reverse, b.reverse);
+    EXPECT_EQ(a.legend, b.legend);
+    EXPECT_EQ(a.axes, b.axes);
+    EXPECT_EQ(a.arrowKey, b.arrowKey);
+    EXPECT_EQ(a.title, b.title);
+    EXPECT_EQ(a.titleText, b.titleText);
 }
 
 class ViewFileTest : public ::testing::Test {
@@ -228,7 +246,7 @@ TEST_F(ViewFileTest, KeysLeftOutKeepTheWindowsStartValues)
 
 TEST_F(ViewFileTest, UnknownKeysAreNamedInOneWarningLineAndIgnored)
 {
-    const std::string text = R"({"orvanelView": 1, "legend": {"on": true},
+    const std::string text = R"({"orvanelView": 1, "scaleBar": {"on": true},
         "dataset": {"path": "field.gri", "checksum": "abc"},
         "streamlines": {"dsep": 5, "glow": 2},
         "customLines": [{"seed": [1, 2], "label": "eddy"}]})";
@@ -238,10 +256,30 @@ TEST_F(ViewFileTest, UnknownKeysAreNamedInOneWarningLineAndIgnored)
     ASSERT_TRUE(parseViewText(text, dir.path(), opened, warning, reason)) << reason;
     EXPECT_EQ(
         warning,
-        "ignored unknown keys: legend dataset.checksum streamlines.glow customLines[0].label");
+        "ignored unknown keys: scaleBar dataset.checksum streamlines.glow customLines[0].label");
     EXPECT_EQ(opened.streamlines.dsep, 5.0);
     ASSERT_EQ(opened.customLines.size(), 1u);
     EXPECT_EQ(opened.customLines[0].seed[1], 2.0);
+}
+
+// A title is true (the dataset's name), false, or its own text; the file says it the same way.
+TEST_F(ViewFileTest, TitleIsAFlagOrItsText)
+{
+    for (const auto& [json, shown, text] :
+         {std::tuple<std::string, bool, std::string>{"true", true, ""},
+          {"false", false, ""},
+          {"\"Storm, day 3\"", true, "Storm, day 3"}}) {
+        const std::string view = R"({"orvanelView": 1, "dataset": {"path": "field.gri"},
+            "title": )" + json + "}";
+        ViewSettings opened;
+        std::string warning;
+        std::string reason;
+        ASSERT_TRUE(parseViewText(view, dir.path(), opened, warning, reason)) << reason;
+        EXPECT_EQ(opened.title, shown) << json;
+        EXPECT_EQ(opened.titleText, text) << json;
+        EXPECT_NE(formatViewText(opened, dir.path()).find("\"title\": " + json), std::string::npos)
+            << json;
+    }
 }
 
 TEST_F(ViewFileTest, ReadingAMissingFileSaysSoAndKeepsTheView)
@@ -371,6 +409,17 @@ const Refusal refusals[] = {
      "camera.panX: wants a number, not \"left\""},
     {"NoDataColourAsText", VIEW("\"noDataColour\": \"grey\""),
      "noDataColour: wants [r, g, b] with numbers from 0 to 1, not \"grey\""},
+    {"RangeMinAboveMax", VIEW("\"range\": {\"mode\": \"fixed\", \"min\": 5, \"max\": 1}"),
+     "range: a fixed range wants min below max"},
+    {"RangeZeroSpan", VIEW("\"range\": {\"mode\": \"fixed\", \"min\": 2, \"max\": 2}"),
+     "range: a fixed range wants min below max"},
+    {"RangeUnknownMode", VIEW("\"range\": {\"mode\": \"auto\"}"),
+     "range.mode: wants \"data\" or \"fixed\", not \"auto\""},
+    {"RangeMaxAsText", VIEW("\"range\": {\"max\": \"high\"}"),
+     "range.max: wants a number, not \"high\""},
+    {"LegendAsNumber", VIEW("\"legend\": 1"), "legend: wants true or false, not 1"},
+    {"TitleAsNumber", VIEW("\"title\": 3"),
+     "title: wants true, false or the title's text, not 3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewFileRefusalTest, ::testing::ValuesIn(refusals),

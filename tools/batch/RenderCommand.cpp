@@ -27,11 +27,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +57,30 @@ struct RenderOptions {
     bool arrows = false;
     float density = 1.0f;
     std::string noDataColour;  // "R,G,B", 0..255 each; empty: the window's default
+    bool legend = false;
+    bool axes = false;
+    std::optional<std::string> title;  // given empty: the dataset's file name
+    bool arrowKey = false;
+    std::string range;  // "MIN,MAX"; empty: the channel's own range
+    bool reverse = false;
 };
+
+// "MIN,MAX": two finite numbers, the first below the second, nothing else.
+bool parseRange(const std::string& text, double& low, double& high)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    const auto number = [](const std::string& part, double& out) {
+        if (part.empty() || std::isspace(static_cast<unsigned char>(part[0])))
+            return false;
+        char* end = nullptr;
+        out = std::strtod(part.c_str(), &end);
+        return end == part.c_str() + part.size() && std::isfinite(out);
+    };
+    return number(text.substr(0, comma), low) && number(text.substr(comma + 1), high) &&
+           low < high;
+}
 
 // "R,G,B": three whole numbers from 0 to 255, nothing else; into 0..1 as the colour dialog's
 // colours are.
@@ -192,6 +218,23 @@ bool gatherView(const RenderOptions& options, ViewSettings& view)
     view.arrows.enabled = view.arrows.enabled || options.arrows;
     if (given(options, "--density"))
         view.arrows.density = options.density;
+
+    view.legend = view.legend || options.legend;
+    view.axes = view.axes || options.axes;
+    view.arrowKey = view.arrowKey || options.arrowKey;
+    view.reverse = view.reverse || options.reverse;
+    if (options.title) {
+        view.title = true;
+        view.titleText = *options.title;
+    }
+    if (!options.range.empty()) {
+        if (!parseRange(options.range, view.range.min, view.range.max)) {
+            fail("--range wants MIN,MAX with two finite numbers, MIN below MAX, not '" +
+                 options.range + "'");
+            return false;
+        }
+        view.range.mode = RangeMode::fixed;
+    }
     return true;
 }
 
@@ -283,9 +326,9 @@ int runRender(const RenderOptions& options)
         return fail(failure);
     try {
         std::vector<uint8_t> rgb;
-        const SceneRenderer drawer = scene.renderer(width, height, false);
-        if (!renderSceneImage([&drawer] { drawer.render(); }, scene.camera, width, height, rgb,
-                              failure))
+        if (!renderSceneImage(
+                [&scene, width, height] { scene.drawFigure(width, height, scene.camera, false); },
+                scene.camera, width, height, rgb, failure))
             return fail(failure);
         if (EffectManager::checkError("render: ", EffectManager::getContext()))
             return fail("the scene's effects reported an error (above)");
@@ -339,6 +382,19 @@ const CommandRegistration registration([](CLI::App& app) {
         ->add_option("--density", options->density,
                      "Arrow density, 0 to 1 as the Density slider / 100 sets it (default 1)")
         ->check(finiteBetween(0.0, 1.0, "0 to 1"));
+    command->add_flag("--legend", options->legend,
+                      "Draw the colour legend of the channel shown beside the domain");
+    command->add_flag("--axes", options->axes,
+                      "Draw axes in the file's coordinates along the bottom and left edges");
+    command->add_option("--title", options->title,
+                        "Title above the domain (given empty: the dataset's file name)");
+    command->add_flag("--arrow-key", options->arrowKey,
+                      "Draw a reference arrow with its magnitude below the legend (with "
+                      "--arrows)");
+    command->add_option("--range", options->range,
+                        "MIN,MAX: the colour map spans these values instead of the channel's "
+                        "own range; values outside take its end colours");
+    command->add_flag("--reverse", options->reverse, "Run the colour map from its last colour");
     command->callback([options] {
         const int status = runRender(*options);
         if (status != 0)
