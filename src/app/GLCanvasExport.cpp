@@ -4,7 +4,9 @@
 #include "app/GLCanvas.h"
 
 #include "render/CheckGLError.h"
+#include "figure/VectorFigure.h"
 #include "render/ImageExport.h"
+#include "scene/SceneVectorFigure.h"
 
 #include <wx/log.h>
 
@@ -27,6 +29,12 @@ bool GLCanvas::saveImage(const std::string& fileName)
     // An error left by an earlier paint is reported as such, not blamed on the export.
     checkGLError("before the image export: ");
     std::string failure;
+    if (vectorFormatOf(fileName) != VectorFormat::Unknown) {
+        const bool written = writeSceneVectorFigure(*scene, width, height, fileName, failure);
+        if (!written)
+            wxLogError("%s", wxString::FromUTF8(situation + ": " + failure));
+        return written;
+    }
     // The window's picture at the export's resolution; the seeding frame is the window's
     // alone.
     const bool saved = exportSceneImage(

@@ -6,6 +6,7 @@
 #include "render/EffectManager.h"
 #include "render/Texture2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orv {
@@ -76,6 +77,17 @@ void ArrowPlot::setDensity(float newDensity)
         arrowPoints->indices[k] = static_cast<uint32_t>(k);
     arrowPoints->upload();
     arrowPoints->mode = GL_POINTS;
+}
+
+float ArrowPlot::glyphLength(float magnitude, float pixelScale) const
+{
+    const float sprite = (arrowSize * 0.4f + 20.0f) * pixelScale;
+    const float range = velocityMax - velocityMin;
+    const float relative = range > 0.0f ? std::clamp((magnitude - velocityMin) / range, 0.0f, 1.0f)
+                                        : 1.0f;
+    const float grown = 0.2f + 0.8f * relative;
+    const float factor = std::clamp(magnitudeFactor, 0.0f, 1.0f);
+    return 0.82f * sprite * (1.0f + (grown - 1.0f) * factor);
 }
 
 void ArrowPlot::renderArrows(const Texture2D& velocityTexture, float pixelScale)

@@ -36,6 +36,10 @@ public:
     // velocity texture, sprites pixelScale times their size. Does nothing before initialize(),
     // without sample positions or without the arrow texture.
     void renderArrows(const Texture2D& velocityTexture, float pixelScale = 1.0f);
+    // Tail to tip of an arrow of the given |v| in pixels, as the arrow effect draws it: the
+    // glyph reaches 0.82 of the sprite's half side each way, times the arrow's length fraction
+    // (see magnitudeFactor).
+    float glyphLength(float magnitude, float pixelScale = 1.0f) const;
 
     bool initialized = false;
     // Whether initialize() read the arrow texture; without it renderArrows draws nothing.

@@ -59,19 +59,6 @@ FigureColour figureColour(const ViewColour& colour, double alpha = 1.0)
             static_cast<float>(colour[2]), static_cast<float>(alpha)};
 }
 
-// The length of an arrow of magnitude m as the arrow effect draws it, in pixels: the glyph
-// reaches 0.82 of the sprite's half side each way, times the arrow's length fraction.
-double arrowPixels(const ArrowPlot& plot, double magnitude, float pixelScale)
-{
-    const double sprite = (plot.arrowSize * 0.4 + 20.0) * pixelScale;
-    const double range = plot.velocityMax - plot.velocityMin;
-    const double relative =
-        range > 0.0 ? std::clamp((magnitude - plot.velocityMin) / range, 0.0, 1.0) : 1.0;
-    const double grown = 0.2 + 0.8 * relative;
-    const double factor = std::clamp(static_cast<double>(plot.magnitudeFactor), 0.0, 1.0);
-    return 0.82 * sprite * (1.0 + (grown - 1.0) * factor);
-}
-
 }  // namespace
 
 bool Scene::annotationsShown() const
@@ -194,14 +181,15 @@ FigureAnnotations Scene::figureAnnotations(int width, int height,
         const float scale = pixelScale(width, height);
         key.value = niceArrowReference(arrowPlot->velocityMax);
         for (int k = 0; k < 40 && key.value > 0.0 &&
-                        arrowPixels(*arrowPlot, key.value, scale) > maxLength;
+                        arrowPlot->glyphLength(static_cast<float>(key.value), scale) > maxLength;
              ++k) {
             const double smaller = niceArrowReference(key.value * 0.99);
             if (!(smaller > 0.0) || smaller < arrowPlot->velocityMin)
                 break;
             key.value = smaller;
         }
-        key.length = std::min(arrowPixels(*arrowPlot, key.value, scale), maxLength);
+        key.length = std::min<double>(
+            arrowPlot->glyphLength(static_cast<float>(key.value), scale), maxLength);
         key.colour = figureColour(settings.arrows.colour, settings.arrows.opacity);
     }
     return figure;

@@ -1,10 +1,12 @@
 // The annotations the figure tests draw: a world map with every part on, and a red → blue
-// colour table. Header-only.
+// colour table; shell commands for the tools that check figure files. Header-only.
 #pragma once
 
 #include "figure/FigureAnnotations.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace Orv::Testing {
@@ -44,6 +46,30 @@ inline FigureAnnotations worldMapAnnotations()
     a.arrowKey.units = "m/s";
     a.arrowKey.length = 50.0;
     return a;
+}
+
+// Output of a shell command and its exit status.
+inline std::string run(const std::string& command, int& status)
+{
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return output;
+    }
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    status = pclose(pipe);
+    return output;
+}
+
+inline bool haveTool(const char* name)
+{
+    int status = 0;
+    run(std::string("command -v ") + name, status);
+    return status == 0;
 }
 
 // The pixel (x, y) of straight RGBA bytes, top row first.

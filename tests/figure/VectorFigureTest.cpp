@@ -24,30 +24,8 @@ namespace {
 
 using namespace Orv;
 using Orv::Testing::TempDir;
-
-// Output of a shell command and its exit status.
-std::string run(const std::string& command, int& status)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    status = pclose(pipe);
-    return output;
-}
-
-bool haveTool(const char* name)
-{
-    int status = 0;
-    run(std::string("command -v ") + name, status);
-    return status == 0;
-}
+using Orv::Testing::haveTool;
+using Orv::Testing::run;
 
 // A figure with a picture, two plain lines, a tapered one of three width runs, two arrows and
 // every annotation, at 800 × 560.

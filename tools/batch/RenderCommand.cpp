@@ -14,6 +14,7 @@
 
 #include "base/Folders.h"
 #include "base/ReplaceFile.h"
+#include "figure/VectorFigure.h"
 #include "flow/FlowData.h"
 #include "render/EffectManager.h"
 #include "render/ImageExport.h"
@@ -21,6 +22,7 @@
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamlines.h"
 #include "scene/Scene.h"
+#include "scene/SceneVectorFigure.h"
 #include "tf/TFFile.h"
 #include "view/ViewFile.h"
 
@@ -251,7 +253,9 @@ int runRender(const RenderOptions& options)
     // The output is looked at before the dataset is read and the picture drawn: a refused
     // format or target costs nothing.
     std::string outputReason;
-    if (!checkImageFormat(options.out, outputReason) || !checkReplaceable(options.out, outputReason))
+    const bool vector = vectorFormatOf(options.out) != VectorFormat::Unknown;
+    if ((!vector && !checkImageFormat(options.out, outputReason)) ||
+        !checkReplaceable(options.out, outputReason))
         return fail("cannot write '" + options.out + "': " + outputReason);
     if (!startHeadlessGL())
         return 1;
@@ -319,6 +323,14 @@ int runRender(const RenderOptions& options)
         return 1;
     scene.customStreamlines->active = !view.customLines.empty();
 
+    if (vector) {
+        std::string failure;
+        if (!writeSceneVectorFigure(scene, width, height, options.out, failure))
+            return fail(failure);
+        std::cerr << "rendered " << width << " x " << height << " to " << options.out << std::endl;
+        return 0;
+    }
+
     // As the window's export does, but the effects' errors are looked at between the drawing
     // and the save, so a picture they spoiled is never written.
     std::string failure;
@@ -347,7 +359,8 @@ const CommandRegistration registration([](CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "render",
         "Draw a dataset as the window shows it, without a window, and save the picture "
-        "(format by extension: .bmp, .jpg, .png, .tif). Exits with status 1 when anything "
+        "(format by extension: .bmp, .jpg, .png, .tif; .svg and .pdf as vector figures). "
+        "Exits with status 1 when anything "
         "fails.");
     options->command = command;
     command->add_option("FILE", options->path,
