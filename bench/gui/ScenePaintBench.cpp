@@ -1,7 +1,8 @@
 // What one full paint of the main window's canvas costs with the overlays asked for, in the
 // real window (1024 × 768; the canvas size is reported with each case) under an X server with
 // the program's own OpenGL context. The layers argument picks the overlays (1 streamlines
-// tapered, 8 streamlines untapered, 2 ten custom lines, 4 the arrow plot; 0 the channel alone),
+// tapered, 8 streamlines untapered, 2 ten custom lines, 4 the arrow plot, 16 the figure's
+// legend, axes and title; 0 the channel alone),
 // the density argument the arrows' "Density" slider (100 and 20), at "Size" 100 and magnitude
 // factor 1 as the "Arrows" page starts. Every case starts from the window's start-up overlays.
 // A view stays interactive while a paint stays within 33 ms (30 frames a second).
@@ -28,7 +29,13 @@ namespace {
 
 using namespace Orv;
 
-enum Layer { streamlineLayer = 1, customLayer = 2, arrowLayer = 4, untaperedLayer = 8 };
+enum Layer {
+    streamlineLayer = 1,
+    customLayer = 2,
+    arrowLayer = 4,
+    untaperedLayer = 8,
+    annotationLayer = 16
+};
 
 // Ten seeds spread over the raster on two rows.
 std::vector<ViewCustomLine> tenCustomLines(const FlowGrid& grid)
@@ -63,6 +70,7 @@ void BM_Paint(benchmark::State& state, const std::string& dataset)
         view.arrows.density = density;
         view.arrows.size = 100.0;
         view.arrows.magnitudeFactor = 1.0;
+        view.legend = view.axes = view.title = (layers & annotationLayer) != 0;
     });
     std::cout.clear();
     canvas.scene->customStreamlines->active = (layers & customLayer) != 0;
@@ -89,10 +97,11 @@ void BM_Paint(benchmark::State& state, const std::string& dataset)
 void paintCases(benchmark::internal::Benchmark* bench)
 {
     bench->ArgNames({"layers", "density"});
-    for (int layers : {0, 1, 8, 2, 4, 7})
+    for (int layers : {0, 1, 8, 2, 4, 7, 16})
         bench->Args({layers, 100});
     bench->Args({4, 20});
     bench->Args({7, 20});
+    bench->Args({23, 20});
     bench->Unit(benchmark::kMillisecond);
 }
 
