@@ -155,9 +155,10 @@ wxChoice* newChoice(wxPanel* page, const wxArrayString& items)
                         wxDefaultValidator, "choice");
 }
 
-wxMenuItem* appendItem(wxMenu* menu, const wxString& text, bool enabled)
+wxMenuItem* appendItem(wxMenu* menu, const wxString& text, bool enabled,
+                       wxItemKind kind = wxITEM_NORMAL)
 {
-    auto* item = menu->Append(new wxMenuItem(menu, wxID_ANY, text, wxEmptyString, wxITEM_NORMAL));
+    auto* item = menu->Append(new wxMenuItem(menu, wxID_ANY, text, wxEmptyString, kind));
     if (!enabled)
         item->Enable(false);
     return item;
@@ -226,7 +227,7 @@ MainFrame::~MainFrame()
 void MainFrame::buildMenus()
 {
     menuBar = new wxMenuBar(0);
-    // Alt+F and Alt+T open the menus; the three frequent commands have shortcuts.
+    // Alt+F, Alt+T and Alt+V open the menus; the three frequent commands have shortcuts.
     fileMenu = new wxMenu(0);
     appendItem(fileMenu, "&Load\tCtrl+O", true);
     appendItem(fileMenu, "&Export image\tCtrl+E", false);
@@ -240,6 +241,14 @@ void MainFrame::buildMenus()
     appendItem(tfMenu, "&Load", false);
     appendItem(tfMenu, "&Save", false);
     menuBar->Append(tfMenu, "&Transfer function");
+    viewMenu = new wxMenu(0);
+    legendItem = appendItem(viewMenu, "&Legend", false, wxITEM_CHECK);
+    axesItem = appendItem(viewMenu, "&Axes", false, wxITEM_CHECK);
+    titleItem = appendItem(viewMenu, "&Title", false, wxITEM_CHECK);
+    arrowKeyItem = appendItem(viewMenu, "Arrow &key", false, wxITEM_CHECK);
+    viewMenu->AppendSeparator();
+    setTitleItem = appendItem(viewMenu, wxString::FromUTF8("&Set title\u2026"), false);
+    menuBar->Append(viewMenu, "&View");
     SetMenuBar(menuBar);
 }
 
@@ -257,6 +266,7 @@ void MainFrame::buildChannelPage()
         wxDefaultCoord));
     addCell(grid, channelChoice);
     buildPlaneControls(channelPage, grid);
+    buildRangeControls(channelPage, grid);
     noDataColourLabel = newLabel(channelPage, "No data colour");
     addCell(grid, noDataColourLabel);
     noDataColourButton = newButton(channelPage, "choose color");
@@ -279,6 +289,39 @@ void MainFrame::buildPlaneControls(wxPanel* page, wxGridSizer* grid)
     levelChoice = newChoice(page, wxArrayString());
     levelChoice->Enable(false);
     addCell(grid, levelChoice);
+}
+
+void MainFrame::buildRangeControls(wxPanel* page, wxGridSizer* grid)
+{
+    rangeLabel = newLabel(page, "Range");
+    addCell(grid, rangeLabel);
+    wxArrayString modes;
+    modes.Add("data");
+    modes.Add("fixed");
+    rangeChoice = newChoice(page, modes);
+    rangeChoice->SetSelection(0);
+    addCell(grid, rangeChoice);
+    // Enter applies a field at once; leaving it applies it too (see OnRangeFocusLost).
+    auto newField = [page](const wxString& hint) {
+        auto* field = new wxTextCtrl(page, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator,
+                                     "textCtrl");
+        field->SetHint(hint);
+        // Room for a float's shortest text, "-1.2345678e-12"; GTK's own default is wider
+        // than a grid cell needs.
+        field->SetMinSize(
+            wxSize(field->GetSizeFromTextSize(field->GetTextExtent("-1.2345678e-12").x).x,
+                   wxDefaultCoord));
+        field->Enable(false);
+        return field;
+    };
+    rangeMinText = newField("min");
+    addCell(grid, rangeMinText);
+    rangeMaxText = newField("max");
+    addCell(grid, rangeMaxText);
+    reverseCheck = newCheck(page, "Reverse");
+    addCell(grid, reverseCheck);
+    addSpacer(grid);
 }
 
 void MainFrame::buildArrowsPage()
@@ -448,6 +491,17 @@ void MainFrame::connectHandlers(bool connect)
     // The canvas's own size handling runs after this one, which skips.
     link(connect, canvas, wxEVT_SIZE, &MainFrame::OnCanvasSize, this);
     link(connect, noDataColourButton, wxEVT_BUTTON, &MainFrame::OnNoDataColour, this);
+    link(connect, this, wxEVT_MENU, &MainFrame::OnLegendToggle, this, legendItem->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnAxesToggle, this, axesItem->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnTitleToggle, this, titleItem->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnArrowKeyToggle, this, arrowKeyItem->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnSetTitle, this, setTitleItem->GetId());
+    link(connect, rangeChoice, wxEVT_CHOICE, &MainFrame::OnRangeMode, this);
+    for (wxTextCtrl* field : {rangeMinText, rangeMaxText}) {
+        link(connect, field, wxEVT_TEXT_ENTER, &MainFrame::OnRangeEntered, this);
+        link(connect, field, wxEVT_KILL_FOCUS, &MainFrame::OnRangeFocusLost, this);
+    }
+    link(connect, reverseCheck, wxEVT_CHECKBOX, &MainFrame::OnReverse, this);
 }
 
 }  // namespace Orv

@@ -17,6 +17,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 namespace Orv {
 
@@ -68,6 +69,15 @@ public:
     virtual void OnNoDataColour(wxCommandEvent& event) { event.Skip(); }
     virtual void OnTimeSlider(wxScrollEvent& event) { event.Skip(); }
     virtual void OnLevelSelected(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLegendToggle(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnAxesToggle(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTitleToggle(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnArrowKeyToggle(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSetTitle(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnRangeMode(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnRangeEntered(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnRangeFocusLost(wxFocusEvent& event) { event.Skip(); }
+    virtual void OnReverse(wxCommandEvent& event) { event.Skip(); }
 
     // A channel name as long as the Channel choice shows in full (a NetCDF variable with its
     // unit).
@@ -87,6 +97,13 @@ public:
     wxMenuBar* menuBar = nullptr;
     wxMenu* fileMenu = nullptr;
     wxMenu* tfMenu = nullptr;
+    // "View": the figure annotations around the domain.
+    wxMenu* viewMenu = nullptr;
+    wxMenuItem* legendItem = nullptr;
+    wxMenuItem* axesItem = nullptr;
+    wxMenuItem* titleItem = nullptr;
+    wxMenuItem* arrowKeyItem = nullptr;
+    wxMenuItem* setTitleItem = nullptr;
     TFPanel* tfPanel = nullptr;
     wxNotebook* notebook = nullptr;
 
@@ -100,6 +117,13 @@ public:
     wxSlider* timeSlider = nullptr;
     wxStaticText* levelLabel = nullptr;
     wxChoice* levelChoice = nullptr;
+    // The values the colour map spans: "data" (the channel's own) or "fixed" (the two fields,
+    // enabled only then), and the map run backwards.
+    wxStaticText* rangeLabel = nullptr;
+    wxChoice* rangeChoice = nullptr;
+    wxTextCtrl* rangeMinText = nullptr;
+    wxTextCtrl* rangeMaxText = nullptr;
+    wxCheckBox* reverseCheck = nullptr;
 
     wxPanel* arrowsPage = nullptr;
     wxCheckBox* arrowsEnableCheck = nullptr;
@@ -151,6 +175,7 @@ private:
     void buildMenus();
     void buildChannelPage();
     void buildPlaneControls(wxPanel* page, wxGridSizer* grid);
+    void buildRangeControls(wxPanel* page, wxGridSizer* grid);
     void buildArrowsPage();
     void buildStreamlinesPage();
     void buildCustomPage();

@@ -33,6 +33,7 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
     tfPanel->canvas = canvas;
     // The panel's colour dialog goes through this window's seam, like every other dialog.
     tfPanel->chooseColour = [this](wxColour& colour) { return chooseColour(colour); };
+    tfPanel->valueRange = [this] { return canvas->scene->colourRange(); };
     activateButton->SetLabel("activate");
     activateButton->Enable(false);
     customList->Enable(false);
@@ -83,6 +84,8 @@ void MainFrameEvt::enableSettings()
         item->Enable(true);
     fileMenu->FindItemByPosition(1)->Enable(true);
     fileMenu->FindItemByPosition(4)->Enable(true);
+    for (wxMenuItem* item : viewMenu->GetMenuItems())
+        item->Enable(true);
 }
 
 bool MainFrameEvt::chooseFile(const FileDialogRequest& request, std::string& path)
@@ -217,7 +220,13 @@ bool MainFrameEvt::loadDataset(const std::string& path, const NetCDFSelection* g
     channelChoice->Clear();
     channelChoice->Append(channelChoiceEntries(*dataset));
     channelChoice->SetSelection(0);
-    changeView([](ViewSettings& view) { view.channel = 0; });
+    // Another dataset starts at its velocity, whose values a fixed range chosen for the
+    // previous channel need not fit: the colours span its own again.
+    changeView([](ViewSettings& view) {
+        view.channel = 0;
+        view.range.mode = RangeMode::data;
+    });
+    showRange(viewSettings());
 
     enableSettings();
     updatePlaneControls();

@@ -1,6 +1,7 @@
 // The main window's behaviour on top of its layout: owns the loaded dataset, switches the
 // settings on once a dataset is loaded and implements the handlers. Modal dialogs are asked
-// for through chooseFile() and chooseColour() only, so a test can answer them instead.
+// for through chooseFile(), chooseColour(), chooseVelocity() and chooseTitle() only, so a
+// test can answer them instead.
 #pragma once
 
 #include "app/MainFrame.h"
@@ -36,7 +37,8 @@ public:
 
     // Switches off tfPanel and the four settings pages (start-up, nothing to act on yet).
     void disableSettings();
-    // Switches them on again, then every "Transfer function" item and "File" > "Export image".
+    // Switches them on again, then every "Transfer function" and "View" item and "File" >
+    // "Export image" and "Save view…".
     void enableSettings();
 
     // Shows a modal file dialog for the request; true and the full path on OK, false and the
@@ -50,6 +52,8 @@ public:
     // choice's candidates with `pair` (its first pair) preselected; true and the pair on OK.
     virtual bool chooseVelocity(const std::string& path, const VelocityChoice& choice,
                                 VelocityPair& pair);
+    // Asks for the title above the picture, opening at text; true and the text on OK.
+    virtual bool chooseTitle(std::string& text);
 
     // Closing the window has exactly the effect of "File" > "Quit".
     void OnCloseFrame(wxCloseEvent& event) override;
@@ -137,6 +141,28 @@ public:
     static FileDialogRequest openViewDialogRequest();
     static FileDialogRequest saveViewDialogRequest();
 
+    // "View" > "Legend", "Axes", "Title", "Arrow key": each item's check is the setting.
+    void OnLegendToggle(wxCommandEvent& event) override;
+    void OnAxesToggle(wxCommandEvent& event) override;
+    void OnTitleToggle(wxCommandEvent& event) override;
+    void OnArrowKeyToggle(wxCommandEvent& event) override;
+    // "View" > "Set title…": asks for the title's text (empty, or only spaces: the dataset's
+    // file name) and shows the title.
+    void OnSetTitle(wxCommandEvent& event) override;
+    // The Channel page's "Range" choice: "data" spans the channel's own values; "fixed" the
+    // two fields, which the first time are filled with the channel's range.
+    void OnRangeMode(wxCommandEvent& event) override;
+    // Enter in a range field, or a range field losing the focus, applies the two fields.
+    void OnRangeEntered(wxCommandEvent& event) override;
+    void OnRangeFocusLost(wxFocusEvent& event) override;
+    void OnReverse(wxCommandEvent& event) override;
+    // The range controls show the view's range: the mode, and its values while fixed (empty
+    // fields otherwise, so that "fixed" fills them again).
+    void showRange(const ViewSettings& view);
+    // The background of a range field whose text is no number, not finite, or not below the
+    // maximum (above the minimum): the range in force stays until both are right.
+    static wxColour invalidFieldColour();
+
     // "File" > "Export image": asks for an image file and writes the view to it (nothing
     // without a dataset).
     void OnExportImage(wxCommandEvent& event) override;
@@ -179,6 +205,8 @@ private:
     // Step size, dsep and dtest in force (the set's, or before the first load the sliders'),
     // in their labels.
     void showStreamlineValues();
+    // Makes the two range fields the fixed range when both are right; marks a wrong one.
+    void applyRangeFields();
     // The colour dialog, opened at the RGB triple (0 .. 1), into it; false and nothing changed
     // on cancel.
     bool chooseColourInto(ViewColour& rgb);

@@ -87,11 +87,15 @@ void MainFrameEvt::applyView(const ViewSettings& next)
     if (placementDiffers(next.streamlines, viewSettings().streamlines))
         busy.emplace();
     const auto start = std::chrono::steady_clock::now();
+    const std::pair<double, double> rangeBefore = canvas->scene->colourRange();
     const bool placed = canvas->scene->apply(next);
     const auto stop = std::chrono::steady_clock::now();
     if (placed)
         showPlacement(std::chrono::duration<double, std::milli>(stop - start).count());
     canvas->Refresh();
+    // The editor's axis reads the range in force.
+    if (canvas->scene->colourRange() != rangeBefore)
+        tfPanel->Refresh();
 }
 
 void MainFrameEvt::showPlacement(double milliseconds)
@@ -117,7 +121,10 @@ void MainFrameEvt::OnChannelSelected(wxCommandEvent& event)
     const int index = event.GetSelection();
     ViewSettings next = viewSettings();
     next.channel = index;
+    // A fixed range belongs to the channel it was chosen for.
+    next.range.mode = RangeMode::data;
     applyView(next);
+    showRange(next);
     tfPanel->selectChannel(index);
 }
 

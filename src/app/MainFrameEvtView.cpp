@@ -152,6 +152,12 @@ void MainFrameEvt::showSettings(const ViewSettings& view)
     channelChoice->SetSelection(view.channel);
     tfPanel->selectChannel(view.channel);
     tfPanel->Refresh();
+    showRange(view);
+    reverseCheck->SetValue(view.reverse);
+    legendItem->Check(view.legend);
+    axesItem->Check(view.axes);
+    titleItem->Check(view.title);
+    arrowKeyItem->Check(view.arrowKey);
 
     arrowsEnableCheck->SetValue(view.arrows.enabled);
     setSlider(arrowOpacitySlider, view.arrows.opacity, 100.0);

@@ -117,6 +117,8 @@ void TFPanel::OnPaint(wxPaintEvent&)
     dc.Clear();
     dc.DrawBitmap(background, 0, 0, false);
     if (flowData != nullptr && transferFunction != nullptr) {
+        // Under the points: a square at the bottom edge reaches into the gap.
+        drawAxisLabels(dc);
         transferFunction->rebuildColorTable();
         drawColorBar();
         transferFunction->uploadTexture();
@@ -148,6 +150,43 @@ void TFPanel::drawColorBar()
             std::copy(column, column + 3, rgb + 3 * (y * areaWidth + x));
     }
     colorBar = wxBitmap(bar);
+}
+
+std::array<wxString, 3> TFPanel::axisLabels() const
+{
+    if (flowData == nullptr || !valueRange)
+        return {};
+    const auto [low, high] = valueRange();
+    // The middle in double, as the colour map places it.
+    const double middle = low + (high - low) / 2.0;
+    return {wxString::Format("%.4g", low), wxString::Format("%.4g", middle),
+            wxString::Format("%.4g", high)};
+}
+
+void TFPanel::drawAxisLabels(wxDC& dc) const
+{
+    const std::array<wxString, 3> labels = axisLabels();
+    // The gap between the function area and the colour bar is all the room there is: the
+    // panel's size and the area's geometry are fixed. Digits have no descenders, so a font
+    // as tall as the gap fits with its baseline on the gap's last row.
+    const int gap = colorBarY - areaHeight;
+    wxFont font = GetFont();
+    font.SetPixelSize(wxSize(0, gap));
+    dc.SetFont(font);
+    dc.SetTextForeground(wxColour(64, 64, 64));
+    dc.SetClippingRegion(0, areaHeight, GetClientSize().x, gap);
+    // The minimum starts beside a bottom end point's square, the middle is centred and the
+    // maximum ends at the area's right edge.
+    const int anchors[3] = {pointSize + 1, areaWidth / 2, areaWidth};
+    for (size_t i = 0; i < labels.size(); ++i) {
+        wxCoord width = 0;
+        wxCoord height = 0;
+        wxCoord descent = 0;
+        dc.GetTextExtent(labels[i], &width, &height, &descent);
+        const int x = anchors[i] - static_cast<int>(i) * width / 2;
+        dc.DrawText(labels[i], x, colorBarY - 1 - (height - descent));
+    }
+    dc.DestroyClippingRegion();
 }
 
 int TFPanel::hitPoint(int mx, int my) const

@@ -7,16 +7,23 @@
 // it (the two end points only vertically), a release on a neighbour's x merges the two, and a
 // right click on a square offers "&Color" and "&Delete". Every repaint rebuilds the edited
 // function's colour table, uploads it and repaints the canvas, so the view follows each move.
+//
+// The x positions 0 … 350 are the stored units of the function; what they mean is the value
+// range in force (valueRange): the gap between the area and the bar reads its minimum, middle
+// and maximum under x 0, 175 and 350.
 #pragma once
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/dc.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace Orv {
 
@@ -63,6 +70,13 @@ public:
     // How the point menu is shown at a panel position; by default a popup menu, whose command
     // comes back to this panel as a menu event.
     std::function<void(wxMenu&, const wxPoint&)> showMenu;
+    // The values x 0 and x 350 stand for (the colour map's range in force); the main window
+    // asks its scene. Read on every paint with a dataset.
+    std::function<std::pair<double, double>()> valueRange;
+
+    // The axis labels for the range in force: minimum, middle, maximum, "%.4g". Empty
+    // without a dataset.
+    std::array<wxString, 3> axisLabels() const;
 
     wxWindow* canvas = nullptr;   // refreshed after each panel paint; set by the main window
     FlowData* flowData = nullptr; // the dataset shown, not owned; null before the first load
@@ -88,6 +102,8 @@ private:
     // Index of the first point whose square holds (mx, my), -1 for none.
     int hitPoint(int mx, int my) const;
     void drawColorBar();
+    // The axis labels in the gap between the function area and the colour bar.
+    void drawAxisLabels(wxDC& dc) const;
     // Logs and prints a failed load or save, and hands the line back.
     static std::string report(const std::string& line);
 };

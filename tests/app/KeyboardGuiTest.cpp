@@ -104,7 +104,8 @@ TEST_F(KeyboardGuiTest, MnemonicsOpenTheMenusFromTheView)
         int key;
         wxMenu* menu;
     };
-    for (const Case& c : {Case{'f', frame->fileMenu}, Case{'t', frame->tfMenu}}) {
+    for (const Case& c :
+         {Case{'f', frame->fileMenu}, Case{'t', frame->tfMenu}, Case{'v', frame->viewMenu}}) {
         SCOPED_TRACE(static_cast<char>(c.key));
         openedMenus.clear();
         focusView();

@@ -50,29 +50,37 @@ TEST_F(MainFrameGuiTest, OpensWithOnlyLoadAndQuitUsable)
     EXPECT_EQ(frame->GetMinSize(), wxSize(640, 480));
     EXPECT_EQ(frame->GetMaxSize(), wxDefaultSize);
 
-    ASSERT_EQ(frame->menuBar->GetMenuCount(), 2u);
+    ASSERT_EQ(frame->menuBar->GetMenuCount(), 3u);
     EXPECT_EQ(frame->menuBar->GetMenuLabelText(0), "File");
     EXPECT_EQ(frame->menuBar->GetMenuLabelText(1), "Transfer function");
+    EXPECT_EQ(frame->menuBar->GetMenuLabelText(2), "View");
     struct Item {
         wxMenu* menu;
         size_t position;
         const char* label;
         bool enabled;
+        wxItemKind kind = wxITEM_NORMAL;
     };
     const Item items[] = {
         {frame->fileMenu, 0, "Load", true},   {frame->fileMenu, 1, "Export image", false},
         {frame->fileMenu, 2, "Quit", true},   {frame->fileMenu, 3, "Open view\u2026", true},
         {frame->fileMenu, 4, "Save view\u2026", false}, {frame->tfMenu, 0, "New", false},
         {frame->tfMenu, 1, "Load", false},    {frame->tfMenu, 2, "Save", false},
+        {frame->viewMenu, 0, "Legend", false, wxITEM_CHECK},
+        {frame->viewMenu, 1, "Axes", false, wxITEM_CHECK},
+        {frame->viewMenu, 2, "Title", false, wxITEM_CHECK},
+        {frame->viewMenu, 3, "Arrow key", false, wxITEM_CHECK},
+        {frame->viewMenu, 5, "Set title\u2026", false},
     };
     EXPECT_EQ(frame->fileMenu->GetMenuItemCount(), 5u);
     EXPECT_EQ(frame->tfMenu->GetMenuItemCount(), 3u);
+    EXPECT_EQ(frame->viewMenu->GetMenuItemCount(), 6u);
     for (const auto& item : items) {
         SCOPED_TRACE(item.label);
         wxMenuItem* menuItem = item.menu->FindItemByPosition(item.position);
         EXPECT_EQ(menuItem->GetItemLabelText(), wxString::FromUTF8(item.label));
         EXPECT_EQ(menuItem->IsEnabled(), item.enabled);
-        EXPECT_EQ(menuItem->GetKind(), wxITEM_NORMAL);
+        EXPECT_EQ(menuItem->GetKind(), item.kind);
         EXPECT_EQ(menuItem->GetHelp(), "");
     }
 
@@ -108,6 +116,8 @@ TEST_F(MainFrameGuiTest, ControlsCarryTheirTextsNamesAndStartValues)
     };
     const Text texts[] = {
         {frame->channelLabel, "Channel", "staticText"},
+        {frame->rangeLabel, "Range", "staticText"},
+        {frame->reverseCheck, "Reverse", "check"},
         {frame->arrowsEnableCheck, "Enable", "check"},
         {frame->arrowOpacityLabel, "Opacity", "staticText"},
         {frame->arrowDensityLabel, "Density", "staticText"},
@@ -140,7 +150,8 @@ TEST_F(MainFrameGuiTest, ControlsCarryTheirTextsNamesAndStartValues)
         EXPECT_EQ(text.window->GetName(), text.name);
     }
     for (wxCheckBox* check : {frame->arrowsEnableCheck, frame->streamlinesEnableCheck,
-                              frame->taperingCheck, frame->customEnableCheck})
+                              frame->taperingCheck, frame->customEnableCheck,
+                              frame->reverseCheck})
         EXPECT_FALSE(check->GetValue()) << check->GetLabel();
 
     struct Slider {
@@ -185,6 +196,8 @@ TEST_F(MainFrameGuiTest, EnableSettingsOpensPagesPanelAndMenusButLeavesCustomCon
         EXPECT_TRUE(frame->fileMenu->FindItemByPosition(i)->IsEnabled()) << i;
         EXPECT_TRUE(frame->tfMenu->FindItemByPosition(i)->IsEnabled()) << i;
     }
+    for (wxMenuItem* item : frame->viewMenu->GetMenuItems())
+        EXPECT_TRUE(item->IsSeparator() || item->IsEnabled()) << item->GetItemLabelText();
     for (wxWindow* window : customControls())
         EXPECT_FALSE(window->IsThisEnabled()) << window->GetName();
 }
@@ -290,6 +303,15 @@ public:
     RECORD(31, OnCustomDelete, wxCommandEvent)
     RECORD(33, OnOpenView, wxCommandEvent)
     RECORD(34, OnSaveView, wxCommandEvent)
+    RECORD(35, OnLegendToggle, wxCommandEvent)
+    RECORD(36, OnAxesToggle, wxCommandEvent)
+    RECORD(37, OnTitleToggle, wxCommandEvent)
+    RECORD(38, OnArrowKeyToggle, wxCommandEvent)
+    RECORD(39, OnSetTitle, wxCommandEvent)
+    RECORD(40, OnRangeMode, wxCommandEvent)
+    RECORD(41, OnRangeEntered, wxCommandEvent)
+    RECORD(42, OnRangeFocusLost, wxFocusEvent)
+    RECORD(43, OnReverse, wxCommandEvent)
 #undef RECORD
     void OnCanvasSize(wxSizeEvent& event) override
     {
@@ -371,6 +393,27 @@ TEST(MainFrameBindingGuiTest, EveryEventReachesItsHandlerSlotThroughTheOverride)
         {29, command(frame->customColourButton, wxEVT_BUTTON)},
         {30, command(frame->customList, wxEVT_LISTBOX)},
         {31, command(frame->deleteButton, wxEVT_BUTTON)},
+        {35, menu(frame->viewMenu, 0)},
+        {36, menu(frame->viewMenu, 1)},
+        {37, menu(frame->viewMenu, 2)},
+        {38, menu(frame->viewMenu, 3)},
+        {39, menu(frame->viewMenu, 5)},
+        {40, command(frame->rangeChoice, wxEVT_CHOICE)},
+        {41, command(frame->rangeMinText, wxEVT_TEXT_ENTER)},
+        {41, command(frame->rangeMaxText, wxEVT_TEXT_ENTER)},
+        {42,
+         [frame] {
+             wxFocusEvent event(wxEVT_KILL_FOCUS, frame->rangeMinText->GetId());
+             event.SetEventObject(frame->rangeMinText);
+             frame->rangeMinText->ProcessWindowEvent(event);
+         }},
+        {42,
+         [frame] {
+             wxFocusEvent event(wxEVT_KILL_FOCUS, frame->rangeMaxText->GetId());
+             event.SetEventObject(frame->rangeMaxText);
+             frame->rangeMaxText->ProcessWindowEvent(event);
+         }},
+        {43, command(frame->reverseCheck, wxEVT_CHECKBOX)},
         {32,
          [frame] {
              wxSizeEvent event(frame->canvas->GetSize(), frame->canvas->GetId());

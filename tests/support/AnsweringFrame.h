@@ -1,7 +1,8 @@
 // The main window with its modal dialogs answered by the test: the file dialog gets the path
 // in fileAnswer (empty: cancelled), the colour dialog the next colour of colourAnswers (none
-// left: cancelled). Every file request is kept so a test can check message, wildcard, style
-// and folder, and so is the colour each colour dialog would open at.
+// left: cancelled), the title dialog titleAnswer (none: cancelled). Every file request is kept
+// so a test can check message, wildcard, style and folder, and so is the colour each colour
+// dialog would open at and the text each title dialog would open with.
 #pragma once
 
 #include "app/MainFrameEvt.h"
@@ -37,6 +38,15 @@ public:
         return true;
     }
 
+    bool chooseTitle(std::string& text) override
+    {
+        titleOffers.push_back(text);
+        if (!titleAnswer)
+            return false;
+        text = *titleAnswer;
+        return true;
+    }
+
     bool chooseVelocity(const std::string&, const VelocityChoice& choice, VelocityPair& pair) override
     {
         velocityQuestions.push_back(choice);
@@ -48,6 +58,9 @@ public:
     }
 
     std::string answer; // the file dialog's path; empty: the dialog is cancelled
+    // The title dialog's text; none: the dialog is cancelled.
+    std::optional<std::string> titleAnswer;
+    std::vector<std::string> titleOffers; // the text each title dialog opened with
     // The velocity dialog's pair; none: the dialog is cancelled.
     std::optional<VelocityPair> velocityAnswer;
     std::vector<VelocityChoice> velocityQuestions;

@@ -1,0 +1,167 @@
+// The main window's figure controls: the "View" menu's annotations and title, and the Channel
+// page's colour range and Reverse box.
+#include "render/OpenGL.h"
+
+#include "app/MainFrameEvt.h"
+
+#include "app/GLCanvas.h"
+
+#include <wx/textdlg.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace Orv {
+namespace {
+
+// A field's number: its whole text (spaces around it aside) read in the C locale, finite.
+std::optional<double> fieldValue(const wxTextCtrl* field)
+{
+    wxString text = field->GetValue();
+    text.Trim(true).Trim(false);
+    double value = 0.0;
+    if (text.empty() || !text.ToCDouble(&value) || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The shortest text that reads back as value, in any locale: a field that is shown and then
+// left unchanged applies exactly the number it was filled with.
+template <typename Real> wxString shortestText(Real value)
+{
+    char text[64];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return wxString(text, static_cast<size_t>(end.ptr - text));
+}
+
+void markField(wxTextCtrl* field, bool valid)
+{
+    // wxNullColour gives the field the theme's own background back.
+    field->SetBackgroundColour(valid ? wxNullColour : MainFrameEvt::invalidFieldColour());
+    field->Refresh();
+}
+
+}  // namespace
+
+wxColour MainFrameEvt::invalidFieldColour()
+{
+    return wxColour(255, 128, 128);
+}
+
+bool MainFrameEvt::chooseTitle(std::string& text)
+{
+    wxTextEntryDialog dialog(this, "Title above the picture (empty: the dataset's file name)",
+                             "Set title", wxString::FromUTF8(text));
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    text = std::string(dialog.GetValue().utf8_str());
+    return true;
+}
+
+void MainFrameEvt::OnLegendToggle(wxCommandEvent&)
+{
+    changeView([this](ViewSettings& v) { v.legend = legendItem->IsChecked(); });
+}
+
+void MainFrameEvt::OnAxesToggle(wxCommandEvent&)
+{
+    changeView([this](ViewSettings& v) { v.axes = axesItem->IsChecked(); });
+}
+
+void MainFrameEvt::OnTitleToggle(wxCommandEvent&)
+{
+    changeView([this](ViewSettings& v) { v.title = titleItem->IsChecked(); });
+}
+
+void MainFrameEvt::OnArrowKeyToggle(wxCommandEvent&)
+{
+    changeView([this](ViewSettings& v) { v.arrowKey = arrowKeyItem->IsChecked(); });
+}
+
+void MainFrameEvt::OnSetTitle(wxCommandEvent&)
+{
+    if (dataset == nullptr)
+        return;
+    std::string text = viewSettings().titleText;
+    if (!chooseTitle(text))
+        return;
+    // Spaces alone would draw an empty band above the domain.
+    const wxString trimmed = wxString::FromUTF8(text).Trim(true).Trim(false);
+    titleItem->Check(true);
+    changeView([&trimmed](ViewSettings& v) {
+        v.titleText = std::string(trimmed.utf8_str());
+        v.title = true;
+    });
+}
+
+void MainFrameEvt::OnRangeMode(wxCommandEvent&)
+{
+    const bool fixed = rangeChoice->GetSelection() == 1;
+    rangeMinText->Enable(fixed);
+    rangeMaxText->Enable(fixed);
+    if (!fixed) {
+        // The fields keep their text for the next "fixed"; only the fixed range says so.
+        markField(rangeMinText, true);
+        markField(rangeMaxText, true);
+        changeView([](ViewSettings& v) { v.range.mode = RangeMode::data; });
+        return;
+    }
+    if (rangeMinText->IsEmpty() && rangeMaxText->IsEmpty()) {
+        // The data's values are single precision: their shortest float text is exact.
+        const auto [low, high] = canvas->scene->colourRange();
+        rangeMinText->ChangeValue(shortestText(static_cast<float>(low)));
+        rangeMaxText->ChangeValue(shortestText(static_cast<float>(high)));
+    }
+    applyRangeFields();
+}
+
+void MainFrameEvt::OnRangeEntered(wxCommandEvent&)
+{
+    applyRangeFields();
+}
+
+void MainFrameEvt::OnRangeFocusLost(wxFocusEvent& event)
+{
+    // The focus moves on as usual (GTK draws the field unfocused).
+    event.Skip();
+    applyRangeFields();
+}
+
+void MainFrameEvt::applyRangeFields()
+{
+    if (dataset == nullptr || rangeChoice->GetSelection() != 1)
+        return;
+    const std::optional<double> low = fieldValue(rangeMinText);
+    const std::optional<double> high = fieldValue(rangeMaxText);
+    // A pair in the wrong order marks both fields: either may be the one to change.
+    const bool ordered = !low || !high || *low < *high;
+    markField(rangeMinText, low && ordered);
+    markField(rangeMaxText, high && ordered);
+    if (!low || !high || !ordered)
+        return;
+    const ViewRange range{RangeMode::fixed, *low, *high};
+    const ViewRange now = viewSettings().range;
+    if (now.mode == range.mode && now.min == range.min && now.max == range.max)
+        return;
+    changeView([&range](ViewSettings& v) { v.range = range; });
+}
+
+void MainFrameEvt::OnReverse(wxCommandEvent&)
+{
+    changeView([this](ViewSettings& v) { v.reverse = reverseCheck->GetValue(); });
+}
+
+void MainFrameEvt::showRange(const ViewSettings& view)
+{
+    const bool fixed = view.range.mode == RangeMode::fixed;
+    rangeChoice->SetSelection(fixed ? 1 : 0);
+    rangeMinText->ChangeValue(fixed ? shortestText(view.range.min) : wxString());
+    rangeMaxText->ChangeValue(fixed ? shortestText(view.range.max) : wxString());
+    rangeMinText->Enable(fixed);
+    rangeMaxText->Enable(fixed);
+    markField(rangeMinText, true);
+    markField(rangeMaxText, true);
+}
+
+}  // namespace Orv
