@@ -25,7 +25,9 @@ double figureScale(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return 0.0;
-    return std::min(width / 1024.0, height / 721.0);
+    // Text below 9 pixels (labels at a scale of 0.75) is no longer read on a screen: a small
+    // window or image keeps legible labels and gives the domain less room instead.
+    return std::max(0.75, std::min(width / 1024.0, height / 721.0));
 }
 
 FigureLayout layoutFigure(const FigureLayoutInput& in)

@@ -2,8 +2,9 @@
 // data), the title above it, the colour legend and the arrow key in a column to its right, and
 // the axes' ticks and labels along its bottom and left edges.
 //
-// Every size derives from one scale factor, min(width / 1024, height / 721): a 2048 × 1442
-// export is laid out as a 1024 × 721 one at twice the resolution, fonts included. The domain
+// Every size derives from one scale factor, min(width / 1024, height / 721) but at least 0.75,
+// so that labels stay legible in a small window: a 2048 × 1442 export is laid out as a
+// 1024 × 721 one at twice the resolution, fonts included. The domain
 // is as large as the room the annotations leave, keeps its aspect ratio and is centred in that
 // room; the legend column follows its right edge, so a tall domain keeps its legend beside it.
 // No annotation rectangle overlaps the domain (they may touch it).
@@ -84,7 +85,7 @@ struct FigureLayout {
     double labelGap = 3.0;   // between a tick mark and its label
 };
 
-// min(width / 1024, height / 721); 0 for an empty image.
+// max(0.75, min(width / 1024, height / 721)); 0 for an empty image.
 double figureScale(int width, int height);
 
 FigureLayout layoutFigure(const FigureLayoutInput& input);
