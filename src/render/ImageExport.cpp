@@ -177,7 +177,7 @@ bool renderSceneImage(const SceneDraw& draw, const CameraViewport& view, int wid
     return true;
 }
 
-const char* const supportedImageFormats = ".bmp, .jpg, .jpeg, .png, .tif, .tiff";
+const char* const supportedImageFormats = ".bmp, .jpg, .jpeg, .png, .tif, .tiff; .svg and .pdf as vector figures";
 
 bool checkImageFormat(const std::string& fileName, std::string& reason)
 {

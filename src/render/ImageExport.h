@@ -41,7 +41,9 @@ std::pair<int, int> exportSize(const std::string& fileName, int clientWidth, int
 bool renderSceneImage(const SceneDraw& draw, const CameraViewport& view, int width,
                       int height, std::vector<uint8_t>& rgb, std::string& failure);
 
-// The extensions images are written in, as a person reads them.
+// The extensions images are written in, as a person reads them; the vector figures
+// (scene/SceneVectorFigure) are named too, as the window and the batch tool write them before
+// any image format is checked.
 extern const char* const supportedImageFormats;
 
 // Whether images are written in the format of the file name's extension; false and the reason

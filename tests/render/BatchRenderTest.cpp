@@ -206,7 +206,7 @@ TEST_F(BatchRenderTest, FormatsNotListedAreRefusedBeforeAnythingIsDrawn)
         const BatchRun run = render("--out " + dir.file(name));
         EXPECT_EQ(run.status, 1) << name;
         EXPECT_NE(run.err.find("names no image format this program writes (.bmp, .jpg, .jpeg, "
-                               ".png, .tif, .tiff)"),
+                               ".png, .tif, .tiff; .svg and .pdf as vector figures)"),
                   std::string::npos)
             << name << ": " << run.err;
         EXPECT_EQ(run.err.find("Loading grid file"), std::string::npos) << name;

@@ -211,7 +211,8 @@ TEST_F(ImageExportGuiTest, FailuresAreReportedInOneLine)
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(log.errors()[0], "save image: " + image("shot.xyz") +
                                    ": '.xyz' names no image format this program writes (.bmp, "
-                                   ".jpg, .jpeg, .png, .tif, .tiff)");
+                                   ".jpg, .jpeg, .png, .tif, .tiff; .svg and .pdf as vector "
+                                   "figures)");
     EXPECT_FALSE(std::filesystem::exists(image("shot.xyz")));
 
     log.clear();
@@ -221,6 +222,26 @@ TEST_F(ImageExportGuiTest, FailuresAreReportedInOneLine)
     EXPECT_EQ(log.errors()[0], "save image: " + missing +
                                    ": cannot create a temporary file beside it: No such file or "
                                    "directory");
+}
+
+// .svg and .pdf are vector figures of the same size: an SVG document and a PDF, written like
+// every file the program writes.
+TEST_F(ImageExportGuiTest, SvgAndPdfAreWrittenAsVectorFigures)
+{
+    StreamCapture quiet(std::cout);
+    for (const char* name : {"figure-256x128.svg", "figure-256x128.PDF"}) {
+        EXPECT_TRUE(canvas->saveImage(image(name))) << name;
+        std::ifstream file(image(name), std::ios::binary);
+        std::string head(200, '\0');
+        file.read(head.data(), static_cast<std::streamsize>(head.size()));
+        if (std::string(name).find(".svg") != std::string::npos) {
+            EXPECT_NE(head.find("<svg"), std::string::npos) << head;
+            EXPECT_NE(head.find("width=\"256px\" height=\"128px\""), std::string::npos) << head;
+        } else {
+            EXPECT_EQ(head.rfind("%PDF-", 0), 0u) << head.substr(0, 8);
+        }
+    }
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
 }
 
 // A name in any language is written as it is: a folder "Données" and a file "gui_é 流.png".

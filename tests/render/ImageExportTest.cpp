@@ -239,7 +239,7 @@ TEST_F(ImageExportTest, AFailedWriteLeavesNoFileAndTheOldFileAsItWas)
     EXPECT_FALSE(saveImageFile(rgb, 4, 4, files.file("shot.xyz"), failure));
     EXPECT_EQ(failure,
               "'.xyz' names no image format this program writes (.bmp, .jpg, .jpeg, .png, .tif, "
-              ".tiff)");
+              ".tiff; .svg and .pdf as vector figures)");
     EXPECT_TRUE(log.errors().empty());
     EXPECT_FALSE(std::filesystem::exists(files.file("shot.xyz")));
 
