@@ -1,10 +1,8 @@
 #include "flow/FlowData.h"
 
+#include "base/MemoryLimit.h"
 #include "flow/GridFileHeader.h"
 #include "flow/NetCDFReader.h"
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -75,19 +73,6 @@ TransferFunction& FlowData::shownTransferFunction(int channel)
     if (isScalarChannel(channel))
         return channels[static_cast<size_t>(channel) - 1]->transferFunction;
     return velocity->transferFunction;
-}
-
-uint64_t FlowData::usableMemoryBytes()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    uint64_t bytes = pages > 0 && pageSize > 0
-                         ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
-                         : std::numeric_limits<uint64_t>::max();
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        bytes = std::min<uint64_t>(bytes, limit.rlim_cur);
-    return bytes;
 }
 
 uint64_t FlowData::estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels, int resolution)
@@ -242,7 +227,7 @@ bool FlowData::load(const std::string& path)
     // may ask for more memory than the machine has.
     const uint64_t needed =
         estimatedLoadBytes(pointCount, static_cast<uint64_t>(numChannels), rasterResolution);
-    const uint64_t usable = usableMemoryBytes();
+    const uint64_t usable = availableMemoryBytes();
     if (needed > usable) {
         const uint64_t mb = 1024 * 1024;
         fail("+ Error reading grid file: loading " + std::to_string(numChannels) + " channels of " +

@@ -56,9 +56,6 @@ public:
     // functions. The loader refuses a header whose load would not fit in the machine.
     static uint64_t estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels, int resolution);
 
-    // Physical memory, or less when the process's address space is limited.
-    static uint64_t usableMemoryBytes();
-
     // Whether a path names a NetCDF file (.nc, .nc4 or .cdf, any case).
     static bool isNetCDFPath(const std::string& path);
 

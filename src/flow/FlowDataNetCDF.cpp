@@ -4,6 +4,7 @@
 // ChannelData.
 #include "flow/FlowData.h"
 
+#include "base/MemoryLimit.h"
 #include "flow/NetCDFReader.h"
 
 #include <array>
@@ -31,7 +32,7 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
     netcdf = new NetCDFReader();
     // What the load needs, before anything is read: the dataset as a .gri load builds it, the
     // reader's own buffers, and per point the interleaved velocity components.
-    const uint64_t usable = usableMemoryBytes();
+    const uint64_t usable = availableMemoryBytes();
     const int resolution = rasterResolution;
     netcdf->checkMemory = [usable, resolution](uint64_t readerBytes, uint64_t points,
                                                size_t channelCount) -> std::string {
