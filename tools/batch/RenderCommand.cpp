@@ -13,6 +13,7 @@
 #include "StreamlineSettings.h"
 
 #include "base/Folders.h"
+#include "base/NumberText.h"
 #include "base/ReplaceFile.h"
 #include "figure/VectorFigure.h"
 #include "flow/FlowData.h"
@@ -29,9 +30,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -73,15 +72,8 @@ bool parseRange(const std::string& text, double& low, double& high)
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos)
         return false;
-    const auto number = [](const std::string& part, double& out) {
-        if (part.empty() || std::isspace(static_cast<unsigned char>(part[0])))
-            return false;
-        char* end = nullptr;
-        out = std::strtod(part.c_str(), &end);
-        return end == part.c_str() + part.size() && std::isfinite(out);
-    };
-    return number(text.substr(0, comma), low) && number(text.substr(comma + 1), high) &&
-           low < high;
+    return parseFiniteNumber(text.substr(0, comma), low) &&
+           parseFiniteNumber(text.substr(comma + 1), high) && low < high;
 }
 
 // "R,G,B": three whole numbers from 0 to 255, nothing else; into 0..1 as the colour dialog's

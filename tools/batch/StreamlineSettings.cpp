@@ -2,28 +2,14 @@
 
 #include "NumberChecks.h"
 
+#include "base/NumberText.h"
 #include "features/StreamlineSet.h"
 
-#include <charconv>
-#include <cmath>
 #include <iostream>
 
 namespace Orv::Batch {
 
 namespace {
-
-// A whole decimal number (an optional sign, digits, a fraction, an exponent) and nothing
-// else: no white space, no hexadecimal, no infinity or NaN.
-bool parseCoordinate(const std::string& text, float& value)
-{
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    const std::from_chars_result result =
-        std::from_chars(begin, end, value, std::chars_format::general);
-    return begin != end && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
-}
 
 // "X,Y" with two finite numbers and nothing else; false otherwise.
 bool parseSeed(const std::string& text, Point3& seed)
@@ -33,7 +19,8 @@ bool parseSeed(const std::string& text, Point3& seed)
         return false;
     float x = 0.0f;
     float y = 0.0f;
-    if (!parseCoordinate(text.substr(0, comma), x) || !parseCoordinate(text.substr(comma + 1), y))
+    if (!parseFiniteNumber(text.substr(0, comma), x) ||
+        !parseFiniteNumber(text.substr(comma + 1), y))
         return false;
     seed = Point3{x, y, 0.0f};
     return true;
