@@ -121,6 +121,8 @@ private:
     // The annotations last drawn, and their texture in this context.
     AnnotationImage annotations;
     std::unique_ptr<Texture2D> annotationTexture;
+    // The annotations were drawn anew since the texture was last filled.
+    bool annotationTextureStale = true;
     // The lines of the set were not placed for the placement values in force (hidden).
     bool placementPending = false;
 };

@@ -199,7 +199,9 @@ PixelRect Scene::domainRect(int width, int height)
 {
     if (!annotationsShown())
         return {0, 0, width, height};
-    annotations.update(figureAnnotations(width, height, camera), width, height);
+    // A pointer move asks before the next paint: what it draws anew must still be uploaded.
+    if (annotations.update(figureAnnotations(width, height, camera), width, height))
+        annotationTextureStale = true;
     return annotations.layout().domain;
 }
 
@@ -219,8 +221,8 @@ void Scene::drawFigure(int width, int height, const CameraViewport& view, bool s
         drawer.render();
         return;
     }
-    const bool redrawn =
-        annotations.update(figureAnnotations(width, height, view), width, height);
+    if (annotations.update(figureAnnotations(width, height, view), width, height))
+        annotationTextureStale = true;
     const PixelRect domain = annotations.layout().domain;
 
     // The picture in the domain's rectangle: a camera for a target of that size (GL counts
@@ -242,11 +244,13 @@ void Scene::drawFigure(int width, int height, const CameraViewport& view, bool s
     glViewport(0, 0, width, height);
     if (annotationTexture == nullptr)
         annotationTexture = std::make_unique<Texture2D>();
-    if (redrawn || annotationTexture->width != width || annotationTexture->height != height) {
+    if (annotationTextureStale || annotationTexture->width != width ||
+        annotationTexture->height != height) {
         createTexture2D(*annotationTexture, width, height, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
         setTexture2DParameters(*annotationTexture, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_NEAREST,
                                GL_NEAREST);
         uploadTexture2D(*annotationTexture, GL_RGBA, GL_UNSIGNED_BYTE, annotations.rgba().data());
+        annotationTextureStale = false;
     }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -440,5 +440,26 @@ TEST_F(FigureControlsGuiTest, OpenedViewSetsTheChecksAndTheRangeControls)
     EXPECT_EQ(shown().range.mode, RangeMode::data);
 }
 
+// The pointer readout asks for the domain's place before the next paint; the annotations it
+// draws anew for a changed view must reach the screen all the same.
+TEST_F(FigureControlsGuiTest, AnnotationsDrawnForThePointerStillReachThePaint)
+{
+    ViewSettings view = rampView();
+    view.axes = true;
+    ASSERT_TRUE(open(view));
+    const CanvasPicture before = readCanvas(*canvas);
+    canvas->scene->camera.zoom = 3.0f;
+    canvas->scene->domainRect(before.width, before.height);
+    const CanvasPicture after = readCanvas(*canvas);
+    // The left axis's labels name other values at zoom 3 (the domain moves a little with
+    // their width).
+    int changed = 0;
+    const int left = std::min(before.domain.x, after.domain.x);
+    for (int y = before.domain.y; y < before.domain.bottom(); ++y)
+        for (int x = 0; x < left; ++x)
+            changed += before.at(x, y) != after.at(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 20);
+}
+
 }  // namespace
 }  // namespace Orv::Testing
