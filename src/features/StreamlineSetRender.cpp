@@ -4,6 +4,7 @@
 
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
+#include "render/OverlayBlending.h"
 
 namespace Orv {
 
@@ -21,7 +22,7 @@ void StreamlineSet::renderStreamlines(float pixelScale) const
 
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    overlayBlending();
     glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
     for (const Streamline* line : lines)
         renderLine(*line, pixelScale);

@@ -4,6 +4,7 @@
 
 #include "render/Effect.h"
 #include "render/EffectManager.h"
+#include "render/OverlayBlending.h"
 #include "render/Texture2D.h"
 
 #include <algorithm>
@@ -114,6 +115,8 @@ void ArrowPlot::renderArrows(const Texture2D& velocityTexture, float pixelScale)
 
     effect->pass = cgGetFirstPass(effect->technique);
     cgSetPassState(effect->pass);
+    // The effect blends the colour; the alpha gathers what is drawn, as for every overlay.
+    overlayBlending();
     arrowPoints->bind();
     arrowPoints->draw(0, static_cast<int>(arrowPoints->indices.size()));
     arrowPoints->unbind();

@@ -5,6 +5,7 @@
 #include "base/Folders.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
+#include "render/OverlayBlending.h"
 #include "render/Texture2D.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ void CustomStreamlines::renderCustomLines() const
     glScalef(s, -s, 1.0f);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    overlayBlending();
     glBindTexture(GL_TEXTURE_2D, texture->id);
     for (const std::unique_ptr<CustomStreamline>& customLine : lines)
         customLine->draw();

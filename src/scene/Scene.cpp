@@ -9,6 +9,7 @@
 #include "render/Texture2D.h"
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamlines.h"
+#include "scene/OverlayLayer.h"
 
 #include <algorithm>
 
@@ -87,6 +88,7 @@ void Scene::setDataset(FlowData* data)
         return;
     flowData = data;
     data->createTextures();
+    ++overlayRevision;
     const float aspect = data->grid->extentX / data->grid->extentY;
     camera.datasetAspect = aspect;
     camera.projectionDirty = true;
@@ -142,6 +144,7 @@ void Scene::velocityReplaced()
     streamlines->rebuildSampleGrid();
     streamlines->computeStreamlines();
     customStreamlines->retraceAll();
+    ++overlayRevision;
 }
 
 ViewSettings Scene::view() const
@@ -238,6 +241,7 @@ bool Scene::applyStreamlines(const ViewStreamlines& next, bool place)
     set.setDtestFactor(single(next.dtestFactor));
     set.rebuildSampleGrid();
     set.computeStreamlines();
+    ++overlayRevision;
     return true;
 }
 
@@ -273,6 +277,7 @@ void Scene::applyCustomLines(const std::vector<ViewCustomLine>& next)
     if (same)
         return;
     customStreamlines->clear();
+    ++overlayRevision;
     for (const ViewCustomLine& line : next)
         customStreamlines->addStreamline({single(line.seed[0]), single(line.seed[1]), 0.0f},
                                          singleColour(line.colour), single(line.opacity),
@@ -305,6 +310,7 @@ void Scene::addCustomLine(const Point3& seed)
 {
     if (customStreamlines != nullptr)
         customStreamlines->addStreamline(seed);
+    ++overlayRevision;
 }
 
 float Scene::pixelScale(int width, int height) const
@@ -332,13 +338,16 @@ SceneRenderer Scene::renderer(int width, int height, bool seedingFrame) const
     drawer.rangeMin = single(settings.range.min);
     drawer.rangeMax = single(settings.range.max);
     drawer.reverse = settings.reverse;
+    drawer.overlayRevision = overlayRevision;
     return drawer;
 }
 
 void Scene::draw(int width, int height, bool seedingFrame)
 {
     camera.apply();
-    drawFigure(width, height, camera, seedingFrame);
+    if (overlayLayer == nullptr)
+        overlayLayer = std::make_unique<OverlayLayer>();
+    drawFigure(width, height, camera, seedingFrame, true);
 }
 
 }  // namespace Orv

@@ -30,6 +30,7 @@ class ArrowPlot;
 class CustomStreamlines;
 class Effect;
 class FlowData;
+class OverlayLayer;
 class StreamlineSet;
 struct Point3;
 struct Texture2D;
@@ -71,8 +72,10 @@ public:
     // The drawer for a target of width × height pixels: widths and sprites scaled from the
     // canvas size of the settings, the seeding frame only when asked for.
     SceneRenderer renderer(int width, int height, bool seedingFrame) const;
-    // Draws the scene into the current target of width × height pixels through the camera
-    // (whose window size the caller keeps).
+    // The window's paint: draws the scene into the current target of width × height pixels
+    // through the camera (whose window size the caller keeps), the overlays through the
+    // scene's overlay layer, so that paints which change only the channel's colours lay the
+    // kept overlays over it.
     void draw(int width, int height, bool seedingFrame);
     // How much wider lines are drawn in a width × height target than on the settings' canvas:
     // the ratio of the domain's sides in pixels at the same zoom.
@@ -96,7 +99,9 @@ public:
     // Draws into the current target of width × height pixels whose matrices `view` has set:
     // without annotations the scene as renderer() draws it; with them the scene in the
     // domain's rectangle and the annotations around it (matrices and viewport come back).
-    void drawFigure(int width, int height, const CameraViewport& view, bool seedingFrame);
+    // With keepOverlays the overlays go through the overlay layer.
+    void drawFigure(int width, int height, const CameraViewport& view, bool seedingFrame,
+                    bool keepOverlays = false);
 
     CameraViewport camera;
     // The window places the lines even while they are hidden, so its Enable box shows them at
@@ -125,6 +130,10 @@ private:
     bool annotationTextureStale = true;
     // The lines of the set were not placed for the placement values in force (hidden).
     bool placementPending = false;
+    // The window's overlays between paints; made by the first draw().
+    std::unique_ptr<OverlayLayer> overlayLayer;
+    // Counts line placements and tracings, which the layer's key cannot see in the objects.
+    unsigned overlayRevision = 0;
 };
 
 }  // namespace Orv

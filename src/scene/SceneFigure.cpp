@@ -214,9 +214,12 @@ CameraViewport Scene::domainCamera(int width, int height, PixelRect& domain)
     return view;
 }
 
-void Scene::drawFigure(int width, int height, const CameraViewport& view, bool seedingFrame)
+void Scene::drawFigure(int width, int height, const CameraViewport& view, bool seedingFrame,
+                       bool keepOverlays)
 {
-    const SceneRenderer drawer = renderer(width, height, seedingFrame);
+    SceneRenderer drawer = renderer(width, height, seedingFrame);
+    if (keepOverlays)
+        drawer.overlayLayer = overlayLayer.get();
     if (!annotationsShown()) {
         drawer.render();
         return;

@@ -7,7 +7,9 @@
 #include "render/Effect.h"
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamlines.h"
+#include "scene/OverlayLayer.h"
 
+#include <cstring>
 #include <utility>
 
 namespace Orv {
@@ -43,6 +45,15 @@ float aspectOf(const FlowData& data)
     return data.grid->extentX / data.grid->extentY;
 }
 
+// Appends the bytes of a plain value to a key.
+template <typename T>
+void append(std::string& key, const T& value)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
+}
+
 }  // namespace
 
 void SceneRenderer::setUpGLState()
@@ -60,7 +71,12 @@ void SceneRenderer::render() const
     // The canvas keeps it on from its first paint; another target may not have it on yet.
     glEnable(GL_STENCIL_TEST);
     renderChannel();
-    renderOverlays();
+    if (overlayLayer != nullptr && overlaysShown()) {
+        overlayLayer->update(overlayKey(), [this] { renderOverlays(); });
+        overlayLayer->composite();
+    } else {
+        renderOverlays();
+    }
     if (seedingFrame)
         renderSeedingFrame();
 }
@@ -135,6 +151,60 @@ void SceneRenderer::renderOverlays() const
         glPopMatrix();
     }
     glStencilFunc(GL_ALWAYS, 0, ~0u);
+}
+
+bool SceneRenderer::overlaysShown() const
+{
+    return (streamlines != nullptr && streamlines->enabled) ||
+           (customStreamlines != nullptr && customStreamlines->active) ||
+           (arrowPlot != nullptr && arrowPlot->enabled);
+}
+
+std::string SceneRenderer::overlayKey() const
+{
+    std::string key;
+    GLfloat matrix[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, matrix);
+    append(key, matrix);
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+    append(key, matrix);
+    append(key, flowData);
+    append(key, pixelScale);
+    append(key, overlayRevision);
+    append(key, streamlines);
+    if (streamlines != nullptr && streamlines->enabled) {
+        const StreamlineSet& set = *streamlines;
+        append(key, set.color);
+        append(key, set.lineWidth);
+        append(key, set.tapering);
+        append(key, set.lines.size());
+    }
+    append(key, customStreamlines);
+    if (customStreamlines != nullptr && customStreamlines->active) {
+        append(key, customStreamlines->textureLoaded);
+        for (const auto& line : customStreamlines->lines) {
+            append(key, line.get());
+            append(key, line->color);
+            append(key, line->opacity);
+            append(key, line->width);
+            append(key, line->points.size());
+        }
+    }
+    append(key, arrowPlot);
+    if (arrowPlot != nullptr && arrowPlot->enabled) {
+        const ArrowPlot& arrows = *arrowPlot;
+        append(key, arrows.arrowPoints);
+        append(key, arrows.density);
+        append(key, arrows.aspectRatio);
+        append(key, arrows.arrowSize);
+        append(key, arrows.opacity);
+        append(key, arrows.color);
+        append(key, arrows.magnitudeFactor);
+        append(key, arrows.velocityMin);
+        append(key, arrows.velocityMax);
+        append(key, flowData->velocity->texture.id);
+    }
+    return key;
 }
 
 void SceneRenderer::renderSeedingFrame() const

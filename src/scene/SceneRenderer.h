@@ -5,10 +5,12 @@
 // domain where the target has stencil bits, and in seeding mode a white frame around the domain.
 //
 // Knows no window: the canvas fills it from its fields for each paint, and an offscreen target
-// can draw the same scene. Null feature objects are skipped.
+// can draw the same scene. Null feature objects are skipped. Given an overlay layer, the
+// overlays are drawn into it (or kept there from the last paint) and laid over the channel.
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace Orv {
 
@@ -16,6 +18,7 @@ class ArrowPlot;
 class CustomStreamlines;
 class Effect;
 class FlowData;
+class OverlayLayer;
 class StreamlineSet;
 
 struct SceneRenderer {
@@ -36,6 +39,11 @@ struct SceneRenderer {
     void renderChannel() const;
     // The enabled overlays, clipped to the marked pixels.
     void renderOverlays() const;
+    // Whether any overlay is enabled.
+    bool overlaysShown() const;
+    // Everything the overlays' picture depends on, as bytes: their objects and settings, the
+    // scene's overlay revision and the current matrices. Equal keys, equal overlay pictures.
+    std::string overlayKey() const;
     // The 3-pixel white frame along the domain border.
     void renderSeedingFrame() const;
 
@@ -58,6 +66,11 @@ struct SceneRenderer {
     // Line widths and arrow sprites are multiplied by it: a picture larger than the canvas the
     // view was made on shows them as the canvas does, at its own resolution.
     float pixelScale = 1.0f;
+    // Where the overlays are kept between paints (not owned); null: drawn onto the picture.
+    OverlayLayer* overlayLayer = nullptr;
+    // Counts the changes of the overlays' geometry that their objects' fields do not show
+    // (lines placed or traced again for the same settings).
+    unsigned overlayRevision = 0;
 };
 
 }  // namespace Orv

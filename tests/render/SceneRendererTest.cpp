@@ -1,6 +1,8 @@
 // The scene pass into an offscreen target with a stencil buffer: the channel under the
 // overlays, the overlays in the order streamlines, custom streamlines, arrows, all clipped to
-// the domain, and the seeding frame only in seeding mode.
+// the domain, and the seeding frame only in seeding mode. Through an overlay layer the
+// overlays kept from the last paint give the picture of a fresh one, and the layer is drawn
+// anew for every change of the overlays or the view.
 #include "../features/AnalyticField.h"
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
@@ -11,13 +13,17 @@
 #include "render/EffectManager.h"
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamline.h"
+#include "scene/OverlayLayer.h"
 #include "scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -164,6 +170,94 @@ TEST_F(SceneRendererTest, WhiteFrameOnlyInSeedingMode)
         EXPECT_EQ(p[2], 1.0f) << x << ", " << y;
     }
     EXPECT_NEAR(at(pixels, 128, 128)[0], 0.2f, 0.01f) << "the frame leaves the inside alone";
+}
+
+// Half-transparent lines under half-transparent arrows, so that the layer has to gather
+// coverage where they cross.
+void seeThroughOverlays(StreamlineSet& lines, ArrowPlot& arrows)
+{
+    lines.enabled = true;
+    lines.color = {1.0f, 0.0f, 0.0f, 0.5f};
+    arrows.enabled = true;
+    arrows.opacity = 0.6f;
+}
+
+void useTransferColour(TransferFunction& transfer, float r, float g, float b)
+{
+    transfer.points = {TFPoint{0, 0, r, g, b, 1.0f}, TFPoint{350, 0, r, g, b, 1.0f}};
+    transfer.rebuildColorTable();
+    transfer.uploadTexture();
+}
+
+TEST_F(SceneRendererTest, KeptOverlaysGiveTheFreshPictureAndTheDirectOneWithinRounding)
+{
+    seeThroughOverlays(*streamlines, *arrows);
+    OverlayLayer layer;
+    scene.overlayLayer = &layer;
+    render();
+    const std::string drawnWith = scene.overlayKey();
+
+    // Another colour map: the overlays are laid over the new channel as they were kept.
+    useTransferColour(data->velocity->transferFunction, 0.1f, 0.5f, 0.3f);
+    const std::vector<float> kept = render();
+    EXPECT_EQ(scene.overlayKey(), drawnWith) << "the colour map is no part of the overlays";
+    layer.forget();
+    const std::vector<float> fresh = render();
+    ASSERT_EQ(kept.size(), fresh.size());
+    EXPECT_TRUE(kept == fresh) << "a kept layer gives the very picture of a fresh one";
+
+    // Drawn straight onto the picture the overlays differ by the layer's 8-bit rounding only.
+    scene.overlayLayer = nullptr;
+    const std::vector<float> direct = render();
+    float largest = 0.0f;
+    for (std::size_t k = 0; k < direct.size(); k += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            largest = std::max(largest, std::fabs(direct[k + c] - fresh[k + c]));
+    EXPECT_LE(largest, 1.5f / 255.0f);
+    // And the layer held something: lines and arrows show.
+    EXPECT_GT(at(fresh, 128, 128)[0], 0.4f) << "a see-through line";
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
+TEST_F(SceneRendererTest, TheLayerIsDrawnAnewForEveryChangeOfTheOverlaysOrTheView)
+{
+    seeThroughOverlays(*streamlines, *arrows);
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool drawsAnew;
+    };
+    const std::vector<Change> changes = {
+        {"another colour map", [&] { useTransferColour(data->velocity->transferFunction, 0.5f, 0.5f, 0.5f); }, false},
+        {"a fixed colour range", [&] { scene.fixedRange = true; scene.rangeMax = 3.0f; }, false},
+        {"the no-data colour", [&] { scene.noDataColour = {1.0f, 1.0f, 1.0f}; }, false},
+        {"the seeding frame", [&] { scene.seedingFrame = true; }, false},
+        {"a pan", [&] { glTranslatef(0.25f, 0.0f, 0.0f); }, true},
+        {"a zoom", [&] { glMatrixMode(GL_PROJECTION); glScalef(1.5f, 1.5f, 1.0f); glMatrixMode(GL_MODELVIEW); }, true},
+        {"a wider picture", [&] { scene.pixelScale = 2.0f; }, true},
+        {"lines placed again", [&] { ++scene.overlayRevision; }, true},
+        {"the line width", [&] { streamlines->lineWidth = 4.0f; }, true},
+        {"the line colour", [&] { streamlines->color[3] = 0.7f; }, true},
+        {"tapering", [&] { streamlines->tapering = true; }, true},
+        {"lines hidden", [&] { streamlines->enabled = false; }, true},
+        {"the arrow size", [&] { arrows->arrowSize = 50.0f; }, true},
+        {"the arrow density", [&] { arrows->setDensity(0.2f); }, true},
+        {"the arrow colour", [&] { arrows->color = {1.0f, 1.0f, 0.0f}; }, true},
+        {"the arrow opacity", [&] { arrows->opacity = 0.9f; }, true},
+        {"the magnitude factor", [&] { arrows->magnitudeFactor = 0.5f; }, true},
+    };
+    OverlayLayer layer;
+    scene.overlayLayer = &layer;
+    render();
+    for (const Change& change : changes) {
+        const std::string before = scene.overlayKey();
+        change.make();
+        EXPECT_EQ(scene.overlayKey() != before, change.drawsAnew) << change.name;
+        // The layer's own answer, in the viewport of the picture.
+        target->bind();
+        EXPECT_EQ(layer.update(scene.overlayKey(), [] {}), change.drawsAnew) << change.name;
+        target->unbind();
+    }
 }
 
 }  // namespace
