@@ -8,6 +8,9 @@
 //   water velocity and potential temperature on the uneven lat × lon grid, at a depth level of
 //   one entry (z_t = 500.6 cm). Land (mask channel 0) is _FillValue for every variable, and the
 //   temperature also where its T grid has no value (stored as exactly 0 in the .dat).
+// - storm_track.nc (NetCDF-4, deflated): the project's own analytic time series, a tropical
+//   cyclone that travels west-north-west, recurves into the westerlies, deepens and fills
+//   again, over 64 six-hourly steps on a 36 × 33 one-degree grid (no .gri/.dat source).
 // Every variable carries CF attributes (standard_name, long_name, units); lat and lon are
 // coordinate variables in degrees_north and degrees_east.
 #include "flow/GridFileHeader.h"
@@ -15,6 +18,7 @@
 
 #include <netcdf.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -291,6 +295,122 @@ bool writeOcean(const std::string& folder)
     return file.close();
 }
 
+// The storm's centre (degrees) and strength at s = 0 … 1 of its life.
+struct StormState {
+    double lon;
+    double lat;
+    double maxWind;  // m s-1, at the radius of maximum wind
+};
+
+StormState stormAt(double s)
+{
+    const double pi = 3.14159265358979323846;
+    // West-north-west first, turning north and then north-east about a third of the way.
+    const double lon = -60.0 - 16.0 * s + 26.0 * s * s;
+    const double lat = 17.0 + 26.0 * s;
+    const double maxWind = 18.0 + 40.0 * std::pow(std::sin(pi * s), 1.5);
+    return {lon, lat, maxWind};
+}
+
+bool writeStorm(const std::string& folder)
+{
+    const std::string path = folder + "/storm_track.nc";
+    constexpr int nx = 36;
+    constexpr int ny = 33;
+    constexpr int steps = 64;
+    const double degree = 3.14159265358979323846 / 180.0;
+    Writer file;
+    if (!file.create(path, NC_NETCDF4))
+        return false;
+    file.text(NC_GLOBAL, "Conventions", "CF-1.8");
+    file.text(NC_GLOBAL, "title", "Analytic recurving tropical cyclone (Orvanel sample)");
+    file.text(NC_GLOBAL, "source",
+              "Orvanel's own analytic field: a Rankine-like vortex (tangential wind growing "
+              "linearly to the radius of maximum wind, falling as r^-0.6 beyond) carried along "
+              "a parabolic track in a steering flow; pressure from a Holland-like profile");
+    file.text(NC_GLOBAL, "history", "written by orvanel-make-netcdf; see SOURCES.md");
+    const int timeDim = file.dim("time", steps);
+    const int latDim = file.dim("lat", ny);
+    const int lonDim = file.dim("lon", nx);
+    const int time = file.var("time", NC_DOUBLE, {timeDim}, false);
+    describe(file, time, "time", "time", "hours since 2026-09-01 00:00:00");
+    file.text(time, "calendar", "standard");
+    file.text(time, "axis", "T");
+    const int lat = coordinate(file, latDim, "lat", "latitude", "degrees_north", "Y");
+    const int lon = coordinate(file, lonDim, "lon", "longitude", "degrees_east", "X");
+    const char* names[4][4] = {
+        {"u10", "eastward_wind", "10 metre U wind component", "m s-1"},
+        {"v10", "northward_wind", "10 metre V wind component", "m s-1"},
+        {"speed", "wind_speed", "10 metre wind speed", "m s-1"},
+        {"msl", "air_pressure_at_mean_sea_level", "mean sea level pressure", "hPa"},
+    };
+    int vars[4];
+    for (int k = 0; k < 4; ++k) {
+        vars[k] = file.var(names[k][0], NC_FLOAT, {timeDim, latDim, lonDim}, true);
+        describe(file, vars[k], names[k][1], names[k][2], names[k][3]);
+    }
+    file.endDefinitions();
+    std::vector<double> hours;
+    for (int t = 0; t < steps; ++t)
+        hours.push_back(6.0 * t);
+    file.doubles(time, hours);
+    std::vector<float> lats;
+    std::vector<float> lons;
+    for (int j = 0; j < ny; ++j)
+        lats.push_back(static_cast<float>(15 + j));
+    for (int i = 0; i < nx; ++i)
+        lons.push_back(static_cast<float>(-80 + i));
+    file.floats(lat, lats);
+    file.floats(lon, lons);
+    std::vector<float> values[4];
+    for (int t = 0; t < steps; ++t) {
+        const double s = t / static_cast<double>(steps - 1);
+        const StormState storm = stormAt(s);
+        // The track's own speed (m s-1) steers the vortex; one degree is 111.2 km.
+        const double ds = 1.0 / (steps - 1);
+        const StormState next = stormAt(std::min(1.0, s + ds));
+        const StormState before = stormAt(std::max(0.0, s - ds));
+        const double span =
+            (std::min(1.0, s + ds) - std::max(0.0, s - ds)) * (steps - 1) * 6.0 * 3600.0;
+        const double steerU =
+            (next.lon - before.lon) * 111.2e3 * std::cos(storm.lat * degree) / span;
+        const double steerV = (next.lat - before.lat) * 111.2e3 / span;
+        const double radius = 1.3;  // degrees, radius of maximum wind
+        const double deficit = storm.maxWind * storm.maxWind / 38.0;  // hPa
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                const double la = lats[static_cast<size_t>(j)];
+                const double lo = lons[static_cast<size_t>(i)];
+                const double dx = (lo - storm.lon) * std::cos(la * degree);
+                const double dy = la - storm.lat;
+                const double r = std::sqrt(dx * dx + dy * dy);
+                const double ratio = r / radius;
+                const double tangential =
+                    storm.maxWind * (ratio < 1.0 ? ratio : std::pow(ratio, -0.6));
+                // Anticlockwise, as a northern-hemisphere cyclone turns, with a little inflow.
+                const double ex = r > 0.0 ? dx / r : 0.0;
+                const double ey = r > 0.0 ? dy / r : 0.0;
+                const double inflow = 0.25 * tangential;
+                // Trade easterlies in the south, westerlies in the north.
+                const double westerly = -6.0 + 14.0 * (la - 15.0) / 32.0;
+                const double u = -tangential * ey - inflow * ex + 0.5 * steerU + 0.5 * westerly;
+                const double v = tangential * ex - inflow * ey + 0.5 * steerV;
+                // The full deficit at the centre, none far away.
+                const double pressure =
+                    1012.0 - deficit + deficit * (r > 0.0 ? std::exp(-std::pow(radius / r, 1.4)) : 0.0);
+                values[0].push_back(static_cast<float>(u));
+                values[1].push_back(static_cast<float>(v));
+                values[2].push_back(static_cast<float>(std::sqrt(u * u + v * v)));
+                values[3].push_back(static_cast<float>(pressure));
+            }
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+        file.floats(vars[k], values[k]);
+    std::cout << path << ": " << nx << " x " << ny << ", " << steps << " times" << std::endl;
+    return file.close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -304,5 +424,6 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     const bool wind = writeWind(folder);
     const bool ocean = writeOcean(folder);
-    return wind && ocean ? 0 : 1;
+    const bool storm = writeStorm(folder);
+    return wind && ocean && storm ? 0 : 1;
 }
