@@ -284,11 +284,47 @@ void MainFrame::buildPlaneControls(wxPanel* page, wxGridSizer* grid)
                               wxSL_HORIZONTAL, wxDefaultValidator, "timeSlider");
     timeSlider->Enable(false);
     addCell(grid, timeSlider);
+    buildPlaybackControls(page, grid);
     levelLabel = newLabel(page, "Level");
     addCell(grid, levelLabel);
     levelChoice = newChoice(page, wxArrayString());
     levelChoice->Enable(false);
     addCell(grid, levelChoice);
+}
+
+void MainFrame::buildPlaybackControls(wxPanel* page, wxGridSizer* grid)
+{
+    playbackLabel = newLabel(page, "Playback");
+    addCell(grid, playbackLabel);
+    auto newSmallButton = [page](const wxString& text, const wxString& tip) {
+        auto* button = new wxButton(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+                                    wxBU_EXACTFIT, wxDefaultValidator, "button");
+        button->SetToolTip(tip);
+        button->Enable(false);
+        return button;
+    };
+    stepBackButton = newSmallButton(wxString::FromUTF8("\u25C0"), "Step back (Left)");
+    // Wide enough for either of its labels.
+    playButton = newSmallButton("Pause", "Play or pause (Space)");
+    playButton->SetMinSize(playButton->GetBestSize());
+    playButton->SetLabel("Play");
+    stepForwardButton = newSmallButton(wxString::FromUTF8("\u25B6"), "Step forward (Right)");
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(stepBackButton, 0, wxALIGN_CENTER_VERTICAL, 0);
+    buttons->Add(playButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, border);
+    buttons->Add(stepForwardButton, 0, wxALIGN_CENTER_VERTICAL, 0);
+    grid->Add(buttons, 0, wxALL, border);
+
+    fpsSpin = new wxSpinCtrl(page, wxID_ANY, "10", wxDefaultPosition, wxDefaultSize,
+                             wxSP_ARROW_KEYS, 1, 30, 10, "fpsSpin");
+    fpsSpin->Enable(false);
+    auto* rate = new wxBoxSizer(wxHORIZONTAL);
+    rate->Add(fpsSpin, 0, wxALIGN_CENTER_VERTICAL, 0);
+    rate->Add(newLabel(page, "frames/s"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
+    grid->Add(rate, 0, wxALL, border);
+    loopCheck = newCheck(page, "Loop");
+    loopCheck->Enable(false);
+    addCell(grid, loopCheck);
 }
 
 void MainFrame::buildRangeControls(wxPanel* page, wxGridSizer* grid)
@@ -502,6 +538,11 @@ void MainFrame::connectHandlers(bool connect)
         link(connect, field, wxEVT_KILL_FOCUS, &MainFrame::OnRangeFocusLost, this);
     }
     link(connect, reverseCheck, wxEVT_CHECKBOX, &MainFrame::OnReverse, this);
+    link(connect, playButton, wxEVT_BUTTON, &MainFrame::OnPlayPause, this);
+    link(connect, stepBackButton, wxEVT_BUTTON, &MainFrame::OnStepBack, this);
+    link(connect, stepForwardButton, wxEVT_BUTTON, &MainFrame::OnStepForward, this);
+    link(connect, fpsSpin, wxEVT_SPINCTRL, &MainFrame::OnPlaybackFps, this);
+    link(connect, loopCheck, wxEVT_CHECKBOX, &MainFrame::OnPlaybackLoop, this);
 }
 
 }  // namespace Orv

@@ -15,6 +15,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/slider.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -78,6 +79,11 @@ public:
     virtual void OnRangeEntered(wxCommandEvent& event) { event.Skip(); }
     virtual void OnRangeFocusLost(wxFocusEvent& event) { event.Skip(); }
     virtual void OnReverse(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnPlayPause(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnStepBack(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnStepForward(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnPlaybackFps(wxSpinEvent& event) { event.Skip(); }
+    virtual void OnPlaybackLoop(wxCommandEvent& event) { event.Skip(); }
 
     // A channel name as long as the Channel choice shows in full (a NetCDF variable with its
     // unit).
@@ -117,6 +123,14 @@ public:
     wxSlider* timeSlider = nullptr;
     wxStaticText* levelLabel = nullptr;
     wxChoice* levelChoice = nullptr;
+    // Playback through the times: step back, play / pause, step forward, frames per second
+    // (1 … 30) and loop; enabled with the Time slider.
+    wxStaticText* playbackLabel = nullptr;
+    wxButton* stepBackButton = nullptr;
+    wxButton* playButton = nullptr;
+    wxButton* stepForwardButton = nullptr;
+    wxSpinCtrl* fpsSpin = nullptr;
+    wxCheckBox* loopCheck = nullptr;
     // The values the colour map spans: "data" (the channel's own) or "fixed" (the two fields,
     // enabled only then), and the map run backwards.
     wxStaticText* rangeLabel = nullptr;
@@ -176,6 +190,7 @@ private:
     void buildChannelPage();
     void buildPlaneControls(wxPanel* page, wxGridSizer* grid);
     void buildRangeControls(wxPanel* page, wxGridSizer* grid);
+    void buildPlaybackControls(wxPanel* page, wxGridSizer* grid);
     void buildArrowsPage();
     void buildStreamlinesPage();
     void buildCustomPage();

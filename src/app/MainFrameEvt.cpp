@@ -46,6 +46,9 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
     // Bound after the canvas's own motion handler and skipped, so panning goes on as before.
     canvas->Bind(wxEVT_MOTION, &MainFrameEvt::OnCanvasPointer, this);
     canvas->Bind(wxEVT_LEAVE_WINDOW, &MainFrameEvt::OnCanvasLeave, this);
+    canvas->Bind(wxEVT_KEY_DOWN, &MainFrameEvt::OnCanvasKey, this);
+    playTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &MainFrameEvt::OnPlayTimer, this, playTimer.GetId());
     canvas->customLineAdded = [this] { showCustomLines(); };
     // A drop returns before the load starts, so the dragging program is not kept waiting.
     auto openDropped = [this](const std::string& path) {
@@ -57,6 +60,7 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
 
 MainFrameEvt::~MainFrameEvt()
 {
+    playTimer.Stop();
     // The scene's objects point into the dataset and own GL objects: they go first, in the
     // canvas's context.
     canvas->makeCurrent();
@@ -210,6 +214,8 @@ bool MainFrameEvt::loadDataset(const std::string& path, const NetCDFSelection* g
     tfPanel->flowData = loaded;
     tfPanel->selectChannel(0);
     FlowData* const previous = dataset;
+    // Playback belongs to the dataset it played.
+    stopPlayback();
     dataset = loaded;
     delete previous;
     const double placementMs = std::chrono::duration<double, std::milli>(stop - start).count();

@@ -11,6 +11,7 @@
 
 #include <wx/colour.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <string>
@@ -177,8 +178,27 @@ public:
     // name, with its units in parentheses when the file gives them ("msl (Pa)").
     static wxArrayString channelChoiceEntries(const FlowData& data);
 
-    // The Time and Level controls for the dataset shown (disabled where it has none).
+    // The Time and Level controls for the dataset shown (disabled where it has none), and
+    // the playback controls with the Time slider.
     void updatePlaneControls();
+
+    // Playback through the times of the dataset shown (the view's series, at its frames per
+    // second): each step is read, placed and painted before the next is waited for, so a slow
+    // step lowers the rate and steps never queue up. Space on the canvas plays and pauses,
+    // Left and Right step.
+    void OnPlayPause(wxCommandEvent& event) override;
+    void OnStepBack(wxCommandEvent& event) override;
+    void OnStepForward(wxCommandEvent& event) override;
+    void OnPlaybackFps(wxSpinEvent& event) override;
+    void OnPlaybackLoop(wxCommandEvent& event) override;
+    // Starts playing from the step shown; says so in the status bar where there is nothing
+    // to play (no time dimension, a single time).
+    void startPlayback();
+    void stopPlayback();
+    bool playing() const { return playbackStarted; }
+    // Shows the step after (before) the one shown and pauses playback; false at the end of a
+    // series that does not loop.
+    bool stepPlayback(bool forward);
 
     // The dialog request of "File" > "Load".
     static FileDialogRequest datasetDialogRequest();
@@ -196,6 +216,14 @@ private:
     void OnCanvasPointer(wxMouseEvent& event);
     void OnCanvasLeave(wxMouseEvent& event);
     void OnIdleOpen(wxIdleEvent& event);
+    void OnPlayTimer(wxTimerEvent& event);
+    void OnCanvasKey(wxKeyEvent& event);
+    // Whether the dataset shown has times to play through.
+    bool canPlay() const;
+
+    // One shot per step: started again once a step has been painted.
+    wxTimer playTimer;
+    bool playbackStarted = false;
 
     std::string pathAtStart;  // opened by OnIdleOpen after the first paint
 

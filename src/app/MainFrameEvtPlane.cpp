@@ -50,6 +50,15 @@ void MainFrameEvt::updatePlaneControls()
         levelChoice->SetSelection(dataset->level.index);
     }
     levelChoice->Enable(hasLevel && dataset->level.count() > 1);
+    const bool canPlay = hasTime && dataset->time.count() > 1;
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             stepBackButton, playButton, stepForwardButton, fpsSpin, loopCheck})
+        control->Enable(canPlay);
+    if (!canPlay && playing())
+        stopPlayback();
+    const ViewTime& series = viewSettings().time;
+    fpsSpin->SetValue(std::clamp(series.fps, 1, 30));
+    loopCheck->SetValue(series.loop);
     channelPage->Layout();
 }
 

@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -154,6 +155,8 @@ void MainFrameEvt::showSettings(const ViewSettings& view)
     tfPanel->Refresh();
     showRange(view);
     reverseCheck->SetValue(view.reverse);
+    fpsSpin->SetValue(std::clamp(view.time.fps, 1, 30));
+    loopCheck->SetValue(view.time.loop);
     legendItem->Check(view.legend);
     axesItem->Check(view.axes);
     titleItem->Check(view.title);
