@@ -188,6 +188,7 @@ bool Scene::apply(const ViewSettings& next)
     settings.arrowKey = next.arrowKey;
     settings.title = next.title;
     settings.titleText = next.titleText;
+    settings.time = next.time;
     applyCamera(next.camera);
     applyArrows(next.arrows);
     const bool placed = applyStreamlines(next.streamlines, false);

@@ -87,6 +87,17 @@ struct ViewRange {
     double max = 1.0;
 };
 
+// A series of time steps of a NetCDF dataset: what an animation export writes (and playback
+// runs through), the steps from `from` to `to` (both included) every `step`-th, `fps` frames
+// a second; `loop` starts playback over at the end.
+struct ViewTime {
+    int from = 0;
+    int to = -1;   // -1: the last step of the file
+    int step = 1;  // at least 1
+    int fps = 10;  // 1 … 60
+    bool loop = false;
+};
+
 struct ViewSettings {
     ViewDataset dataset;
     int channel = 0; // 0 the velocity magnitude, K scalar channel K
@@ -106,6 +117,7 @@ struct ViewSettings {
     bool arrowKey = false;  // shown only with the arrows
     bool title = false;
     std::string titleText;  // empty: the dataset's file name, and the time shown
+    ViewTime time;
 };
 
 } // namespace Orv
