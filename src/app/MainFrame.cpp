@@ -235,6 +235,8 @@ void MainFrame::buildMenus()
     // After "Quit": the first three items keep the places scripts and tests know them by.
     appendItem(fileMenu, wxString::FromUTF8("&Open view\u2026\tCtrl+Shift+O"), true);
     appendItem(fileMenu, wxString::FromUTF8("&Save view\u2026\tCtrl+S"), false);
+    exportAnimationItem =
+        appendItem(fileMenu, wxString::FromUTF8("Export &animation\u2026"), false);
     menuBar->Append(fileMenu, "&File");
     tfMenu = new wxMenu(0);
     appendItem(tfMenu, "&New", false);
@@ -491,6 +493,8 @@ void MainFrame::connectHandlers(bool connect)
          fileMenu->FindItemByPosition(3)->GetId());
     link(connect, this, wxEVT_MENU, &MainFrame::OnSaveView, this,
          fileMenu->FindItemByPosition(4)->GetId());
+    link(connect, this, wxEVT_MENU, &MainFrame::OnExportAnimation, this,
+         exportAnimationItem->GetId());
     link(connect, this, wxEVT_MENU, &MainFrame::OnNewTransferFunction, this,
          tfMenu->FindItemByPosition(0)->GetId());
     link(connect, this, wxEVT_MENU, &MainFrame::OnLoadTransferFunction, this,

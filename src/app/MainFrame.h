@@ -38,6 +38,7 @@ public:
     virtual void OnExportImage(wxCommandEvent& event) { event.Skip(); }
     virtual void OnOpenView(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSaveView(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnExportAnimation(wxCommandEvent& event) { event.Skip(); }
     virtual void OnQuit(wxCommandEvent& event) { event.Skip(); }
     virtual void OnNewTransferFunction(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLoadTransferFunction(wxCommandEvent& event) { event.Skip(); }
@@ -102,6 +103,8 @@ public:
     wxStatusBar* statusBar = nullptr;
     wxMenuBar* menuBar = nullptr;
     wxMenu* fileMenu = nullptr;
+    // "File" > "Export animation…": enabled for a dataset with a time dimension.
+    wxMenuItem* exportAnimationItem = nullptr;
     wxMenu* tfMenu = nullptr;
     // "View": the figure annotations around the domain.
     wxMenu* viewMenu = nullptr;

@@ -88,6 +88,7 @@ void MainFrameEvt::enableSettings()
         item->Enable(true);
     fileMenu->FindItemByPosition(1)->Enable(true);
     fileMenu->FindItemByPosition(4)->Enable(true);
+    exportAnimationItem->Enable(dataset != nullptr && dataset->time.present());
     for (wxMenuItem* item : viewMenu->GetMenuItems())
         item->Enable(true);
 }

@@ -55,6 +55,9 @@ public:
                                 VelocityPair& pair);
     // Asks for the title above the picture, opening at text; true and the text on OK.
     virtual bool chooseTitle(std::string& text);
+    // Asks for the series of an animation export (AnimationDialog), opening at time; true and
+    // the series on OK.
+    virtual bool chooseAnimation(ViewTime& time);
 
     // Closing the window has exactly the effect of "File" > "Quit".
     void OnCloseFrame(wxCloseEvent& event) override;
@@ -167,6 +170,16 @@ public:
     // "File" > "Export image": asks for an image file and writes the view to it (nothing
     // without a dataset).
     void OnExportImage(wxCommandEvent& event) override;
+    // "File" > "Export animation…": asks for the series and the movie file, then writes it.
+    // A dataset without a time dimension says so instead.
+    void OnExportAnimation(wxCommandEvent& event) override;
+    // Writes the series `time` of the dataset shown to the movie at path (.mp4, .webm, .gif),
+    // each frame the canvas's picture at its size, with a progress dialog that can cancel; the
+    // series is kept in the view. False (the reason logged in one line, a cancel in the status
+    // bar) when nothing was written.
+    bool exportAnimation(const std::string& path, const ViewTime& time);
+    static FileDialogRequest exportAnimationDialogRequest();
+
     // "Transfer function" > "New": the edited function back to its two default points.
     void OnNewTransferFunction(wxCommandEvent& event) override;
     // "Transfer function" > "Load" and "Save": the edited channel's function from or to a .tf

@@ -167,8 +167,11 @@ public:
         const Json& value = obj.at(name);
         if (!value.is_number_integer())
             return fail(key, "wants a whole number, not " + value.dump());
+        // JSON reads a number without sign as unsigned: it is checked against a positive low
+        // end too.
         if (value.is_number_unsigned()
-                ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)
+                ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(high) ||
+                      (low > 0 && value.get<std::uint64_t>() < static_cast<std::uint64_t>(low))
                 : value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
             return fail(key, value.dump() + " lies outside " + std::to_string(low) + " to " +
                                  std::to_string(high));
@@ -416,6 +419,25 @@ public:
         return true;
     }
 
+    bool time(const Json& root, ViewTime& out)
+    {
+        const Json* obj = nullptr;
+        if (!section(root, "time", obj) || obj == nullptr)
+            return reason.empty();
+        const std::string p = "time.";
+        noteUnknown(*obj, p, {"from", "to", "step", "fps", "loop"});
+        constexpr int most = std::numeric_limits<int>::max();
+        if (!integer(*obj, "from", p + "from", 0, most, out.from) ||
+            !integer(*obj, "to", p + "to", -1, most, out.to) ||
+            !integer(*obj, "step", p + "step", 1, most, out.step) ||
+            !integer(*obj, "fps", p + "fps", 1, 60, out.fps) || !boolean(*obj, "loop", p, out.loop))
+            return false;
+        if (out.to >= 0 && out.from > out.to)
+            return fail("time", "from (" + std::to_string(out.from) + ") lies after to (" +
+                                    std::to_string(out.to) + ")");
+        return true;
+    }
+
     // true or false for the title made from the dataset's name, or the title's own text.
     bool title(const Json& root, bool& shown, std::string& text)
     {
@@ -516,6 +538,11 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
     root["axes"] = view.axes;
     root["arrowKey"] = view.arrowKey;
     root["title"] = view.title && !view.titleText.empty() ? Json(view.titleText) : Json(view.title);
+    root["time"] = {{"from", view.time.from},
+                    {"to", view.time.to},
+                    {"step", view.time.step},
+                    {"fps", view.time.fps},
+                    {"loop", view.time.loop}};
     return numberArraysOnOneLine(root.dump(2)) + "\n";
 }
 
@@ -555,7 +582,7 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
     reader.noteUnknown(root, "",
                        {"orvanelView", "dataset", "channel", "transferFunctions", "arrows",
                         "streamlines", "customLines", "camera", "noDataColour", "range",
-                        "reverse", "legend", "axes", "arrowKey", "title"});
+                        "reverse", "legend", "axes", "arrowKey", "title", "time"});
     ViewSettings read;
     const bool ok =
         reader.dataset(root, folder, read.dataset) &&
@@ -568,7 +595,7 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
         reader.boolean(root, "legend", "", read.legend) &&
         reader.boolean(root, "axes", "", read.axes) &&
         reader.boolean(root, "arrowKey", "", read.arrowKey) &&
-        reader.title(root, read.title, read.titleText);
+        reader.title(root, read.title, read.titleText) && reader.time(root, read.time);
     if (!ok) {
         reason = reader.reason;
         return false;

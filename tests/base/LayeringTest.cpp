@@ -1,7 +1,8 @@
-// The source folders form layers, each using only those below it: base, figure annotations
+// The source folders form layers, each using only those below it: base, movies (movie),
+// figure annotations
 // (figure), the GL wrappers (render), colour maps (tf), datasets (flow), streamlines
 // (features), view settings and files (view), the scene, and the window (app) on top. The model
-// (base, figure, tf, flow, features, view) is built without GL and wx: its files include
+// (base, movie, figure, tf, flow, features, view) is built without GL and wx: its files include
 // neither, and of render only the texture records, which need no GL; a model class's GL half
 // lives beside it in a file named *Texture.cpp or *Render.cpp, which the build puts into the
 // GL library. Only app uses wx. A file that breaks this fails here with its name and the line.
@@ -20,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> modelFolders = {"base", "figure", "tf", "flow", "features", "view"};
+const std::set<std::string> modelFolders = {"base",  "movie",    "figure", "tf",
+                                            "flow",  "features", "view"};
 
 // Model files of the GL library: the GL half of a model class.
 bool isGLHalf(const fs::path& path)
@@ -30,8 +32,8 @@ bool isGLHalf(const fs::path& path)
 
 TEST(LayeringTest, EveryFolderIncludesOnlyTheLayersBelowIt)
 {
-    const std::vector<std::string> order = {"base",     "figure", "render", "tf",   "flow",
-                                            "features", "view",   "scene",  "app"};
+    const std::vector<std::string> order = {"base", "movie",    "figure", "render", "tf",
+                                            "flow", "features", "view",   "scene",  "app"};
     const std::set<std::string> glFreeRenderHeaders = {"render/Texture1D.h", "render/Texture2D.h"};
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(ORVANEL_SOURCE_DIR) / "src")) {

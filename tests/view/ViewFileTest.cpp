@@ -49,6 +49,7 @@ ViewSettings fullView(const std::string& datasetPath)
     view.arrowKey = true;
     view.title = true;
     view.titleText = "Wind at 10 m";
+    view.time = {3, 9, 2, 24, true};
     return view;
 }
 
@@ -108,6 +109,11 @@ void expectSameView(const ViewSettings& a, const ViewSettings& b)
     EXPECT_EQ(a.arrowKey, b.arrowKey);
     EXPECT_EQ(a.title, b.title);
     EXPECT_EQ(a.titleText, b.titleText);
+    EXPECT_EQ(a.time.from, b.time.from);
+    EXPECT_EQ(a.time.to, b.time.to);
+    EXPECT_EQ(a.time.step, b.time.step);
+    EXPECT_EQ(a.time.fps, b.time.fps);
+    EXPECT_EQ(a.time.loop, b.time.loop);
 }
 
 class ViewFileTest : public ::testing::Test {
@@ -420,6 +426,16 @@ const Refusal refusals[] = {
     {"LegendAsNumber", VIEW("\"legend\": 1"), "legend: wants true or false, not 1"},
     {"TitleAsNumber", VIEW("\"title\": 3"),
      "title: wants true, false or the title's text, not 3"},
+    {"TimeNotObject", VIEW("\"time\": 4"), "time: wants an object { … }"},
+    {"TimeStepZero", VIEW("\"time\": {\"step\": 0}"),
+     "time.step: 0 lies outside 1 to 2147483647"},
+    {"TimeFpsBeyond", VIEW("\"time\": {\"fps\": 61}"), "time.fps: 61 lies outside 1 to 60"},
+    {"TimeFpsZero", VIEW("\"time\": {\"fps\": 0}"), "time.fps: 0 lies outside 1 to 60"},
+    {"TimeToBelowLast", VIEW("\"time\": {\"to\": -2}"),
+     "time.to: -2 lies outside -1 to 2147483647"},
+    {"TimeBackwards", VIEW("\"time\": {\"from\": 5, \"to\": 2}"),
+     "time: from (5) lies after to (2)"},
+    {"TimeLoopAsNumber", VIEW("\"time\": {\"loop\": 1}"), "time.loop: wants true or false, not 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewFileRefusalTest, ::testing::ValuesIn(refusals),

@@ -2,7 +2,7 @@
 
 namespace Orv::Batch {
 
-void DatasetChoice::addOptions(CLI::App& command)
+void DatasetChoice::addOptions(CLI::App& command, bool timeSeries)
 {
     command.add_option("--u", selection.u,
                        "NetCDF: the variable that holds the velocity's x (eastward) component; "
@@ -10,8 +10,15 @@ void DatasetChoice::addOptions(CLI::App& command)
                        "name)");
     command.add_option("--v", selection.v,
                        "NetCDF: the variable that holds the velocity's y (northward) component");
-    command.add_option("--time", selection.time, "NetCDF: index of the time shown (0-based, default 0)")
-        ->check(CLI::NonNegativeNumber);
+    if (timeSeries)
+        command.add_option("--time", timeText,
+                           "NetCDF: index of the time shown (0-based, default 0), or a series "
+                           "A:B[:STEP]: the steps A to B, both included, every STEP-th (default "
+                           "1), drawn into a movie or numbered images (see --out)");
+    else
+        command.add_option("--time", selection.time,
+                           "NetCDF: index of the time shown (0-based, default 0)")
+            ->check(CLI::NonNegativeNumber);
     command.add_option("--level", selection.level,
                        "NetCDF: index of the level shown (0-based, default 0)")
         ->check(CLI::NonNegativeNumber);

@@ -1,17 +1,21 @@
 // The options that choose what a NetCDF file shows, for every subcommand that loads a dataset:
 // --u and --v (the velocity's component variables), --time and --level (0-based indices).
+// render's --time also takes a series of steps, A:B[:STEP], kept as written in timeText.
 #pragma once
 
 #include "flow/NetCDFSelection.h"
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 namespace Orv::Batch {
 
 struct DatasetChoice {
     NetCDFSelection selection;
+    std::string timeText;  // with timeSeries: --time as given (see TimeChoice)
 
-    void addOptions(CLI::App& command);
+    void addOptions(CLI::App& command, bool timeSeries = false);
 };
 
 }  // namespace Orv::Batch

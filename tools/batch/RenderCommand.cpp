@@ -7,10 +7,15 @@
 //
 // Everything that decides the picture is gathered into one ViewSettings first: from a view
 // file (--view), which may then stand in for FILE, and the options given on top of it.
+//
+// A series of time steps (--time A:B[:STEP], or an --out movie or frame pattern) is drawn by
+// the same scene, one picture per step, into a movie or numbered images (RenderSeries).
 #include "BatchCommands.h"
 #include "DatasetChoice.h"
 #include "NumberChecks.h"
+#include "RenderSeries.h"
 #include "StreamlineSettings.h"
+#include "TimeChoice.h"
 
 #include "base/Folders.h"
 #include "base/NumberText.h"
@@ -64,6 +69,7 @@ struct RenderOptions {
     bool arrowKey = false;
     std::string range;  // "MIN,MAX"; empty: the channel's own range
     bool reverse = false;
+    int fps = 10;  // a movie's frames per second
 };
 
 // "MIN,MAX": two finite numbers, the first below the second, nothing else.
@@ -167,8 +173,26 @@ bool gatherView(const RenderOptions& options, ViewSettings& view)
         view.dataset.u = selection.u;
     if (given(options, "--v"))
         view.dataset.v = selection.v;
-    if (given(options, "--time"))
-        view.dataset.time = selection.time;
+    if (given(options, "--time")) {
+        TimeChoice time;
+        std::string reason;
+        if (!parseTimeChoice(options.choice.timeText, time, reason)) {
+            fail(reason);
+            return false;
+        }
+        if (time.series) {
+            view.time.from = time.from;
+            view.time.to = time.to;
+            view.time.step = time.step;
+        } else {
+            // One index is a still, or a movie of that one step.
+            view.dataset.time = time.index;
+            view.time.from = view.time.to = time.index;
+            view.time.step = 1;
+        }
+    }
+    if (given(options, "--fps"))
+        view.time.fps = options.fps;
     if (given(options, "--level"))
         view.dataset.level = selection.level;
     if (given(options, "--channel"))
@@ -245,9 +269,12 @@ int runRender(const RenderOptions& options)
     // The output is looked at before the dataset is read and the picture drawn: a refused
     // format or target costs nothing.
     std::string outputReason;
-    const bool vector = vectorFormatOf(options.out) != VectorFormat::Unknown;
-    if ((!vector && !checkImageFormat(options.out, outputReason)) ||
-        !checkReplaceable(options.out, outputReason))
+    const bool series = seriesAsked(options.choice.timeText, options.out);
+    const bool vector = !series && vectorFormatOf(options.out) != VectorFormat::Unknown;
+    if (series && !checkSeries(view.time, options.out, outputReason))
+        return fail(outputReason);
+    if (!series && ((!vector && !checkImageFormat(options.out, outputReason)) ||
+                    !checkReplaceable(options.out, outputReason)))
         return fail("cannot write '" + options.out + "': " + outputReason);
     if (!startHeadlessGL())
         return 1;
@@ -265,6 +292,9 @@ int runRender(const RenderOptions& options)
     auto data = std::make_unique<FlowData>(dataset.path, selection);
     if (!data->loaded)
         return fail("could not load '" + dataset.path + "': " + data->error);
+    std::vector<int> steps;
+    if (series && !seriesSteps(*data, view.time, steps, outputReason))
+        return fail(outputReason);
     if (view.channel > data->numChannels)
         return fail("--channel " + std::to_string(view.channel) + ": the dataset has " +
                     std::to_string(data->numChannels) + " scalar channels (0 is the velocity)");
@@ -315,6 +345,8 @@ int runRender(const RenderOptions& options)
         return 1;
     scene.customStreamlines->active = !view.customLines.empty();
 
+    if (series)
+        return renderSeries(scene, steps, view.time.fps, width, height, options.out);
     if (vector) {
         std::string failure;
         if (!writeSceneVectorFigure(scene, width, height, options.out, failure))
@@ -352,6 +384,8 @@ const CommandRegistration registration([](CLI::App& app) {
         "render",
         "Draw a dataset as the window shows it, without a window, and save the picture "
         "(format by extension: .bmp, .jpg, .png, .tif; .svg and .pdf as vector figures). "
+        "A series of time steps (--time A:B[:STEP]) goes into a movie (.mp4, .webm, .gif) or "
+        "numbered images (--out frames/name-%04d.png, numbered from 0). "
         "Exits with status 1 when anything "
         "fails.");
     options->command = command;
@@ -361,9 +395,15 @@ const CommandRegistration registration([](CLI::App& app) {
     command->add_option("--view", options->viewPath,
                         "View file (.orv) with everything that decides the picture; options "
                         "given as well override it");
-    options->choice.addOptions(*command);
-    command->add_option("--out", options->out, "Image file to write (replaced if it exists)")
+    options->choice.addOptions(*command, true);
+    command
+        ->add_option("--out", options->out,
+                     "Image file to write (replaced if it exists); for a series a movie "
+                     "(.mp4 H.264, .webm VP9, .gif) or an image name with %d for the frame "
+                     "number (frames/name-%04d.png)")
         ->required();
+    command->add_option("--fps", options->fps,
+                        "Frames per second of a movie, 1 to 60 (default 10, or the view file's)");
     command->add_option("--size", options->size,
                         "Image size WxH in pixels, exactly as given; the domain keeps its "
                         "proportions (default: 1024 wide, the height of the domain's shape)");

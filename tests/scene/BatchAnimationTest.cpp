@@ -1,0 +1,233 @@
+// orvanel-batch render of a series of time steps: numbered frames and movies, colours that
+// keep their meaning across the steps, progress on standard error, and the refusals made
+// before anything is drawn.
+#include "BatchRun.h"
+#include "NetCDFTestFile.h"
+#include "TestFiles.h"
+#include "VideoProbe.h"
+
+#include "base/ImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Orv::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// time(4) × lat(6) × lon(8): a steady eastward flow and a channel that rises along x and by 10
+// from one step to the next.
+NcFile risingSeries()
+{
+    NcFile file;
+    file.dims = {{"time", 4}, {"lat", 6}, {"lon", 8}};
+    file.add("time", {"time"}, {0, 6, 12, 18}, {text("units", "hours since 2020-01-01 00:00")},
+             NC_DOUBLE);
+    file.add("lat", {"lat"}, {0, 1, 2, 3, 4, 5}, {text("units", "degrees_north")});
+    file.add("lon", {"lon"}, {0, 1, 2, 3, 4, 5, 6, 7}, {text("units", "degrees_east")});
+    std::vector<double> u;
+    std::vector<double> v;
+    std::vector<double> level;
+    for (int t = 0; t < 4; ++t)
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i < 8; ++i) {
+                u.push_back(1.0 + 0.1 * j);
+                v.push_back(0.2 * t);
+                level.push_back(i + 10.0 * t);
+            }
+    file.add("u", {"time", "lat", "lon"}, u);
+    file.add("v", {"time", "lat", "lon"}, v);
+    file.add("level", {"time", "lat", "lon"}, level);
+    return file;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+double meanBrightness(const std::vector<uint8_t>& rgba)
+{
+    double sum = 0.0;
+    for (size_t k = 0; k < rgba.size(); k += 4)
+        sum += rgba[k] + rgba[k + 1] + rgba[k + 2];
+    return sum / static_cast<double>(rgba.size() / 4 * 3);
+}
+
+// Standard error ends with the refusal, the only line that names the command (the loader's
+// progress lines may come before it).
+void expectOneRefusalLine(const std::string& err, const std::string& reason)
+{
+    const std::string line = "orvanel-batch render: " + reason + "\n";
+    EXPECT_TRUE(err.size() >= line.size() && err.compare(err.size() - line.size(), line.size(),
+                                                         line) == 0)
+        << err;
+    EXPECT_EQ(err.find("orvanel-batch render:"), err.size() - line.size()) << err;
+}
+
+class BatchAnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(out);
+        ASSERT_TRUE(writeNetCDF(path, risingSeries()));
+    }
+
+    TempDir dir;
+    std::string path = dir.file("series.nc");
+    std::string out = dir.file("out");
+};
+
+TEST_F(BatchAnimationTest, FramesAreNumberedFromZeroOnePerStepAndFollowTheField)
+{
+    const BatchRun run = runBatch("render " + path + " --channel 1 --size 64x48 --time 0:3 --out " +
+                                  out + "/level-%03d.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folderEntries(out), (std::vector<std::string>{"level-000.png", "level-001.png",
+                                                            "level-002.png", "level-003.png"}));
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("frame 1/4\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("frame 4/4\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("rendered 4 frames of 64 x 48 to "), std::string::npos) << run.err;
+
+    // The colour map spans the values of all four steps: the channel rises step by step, so
+    // every frame is brighter than the one before (each step's own range would make them one
+    // picture).
+    double previous = -1.0;
+    for (int k = 0; k < 4; ++k) {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+        std::string reason;
+        ASSERT_TRUE(readPngFile(out + "/level-00" + std::to_string(k) + ".png", width, height, rgba,
+                                reason))
+            << reason;
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 48);
+        const double brightness = meanBrightness(rgba);
+        EXPECT_GT(brightness, previous + 10.0) << "frame " << k;
+        previous = brightness;
+    }
+}
+
+TEST_F(BatchAnimationTest, StepTakesEveryNthStepAndOneIndexStaysAStill)
+{
+    BatchRun run = runBatch("render " + path + " --size 32x24 --time 0:3:2 --out " + out +
+                            "/f%d.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folderEntries(out), (std::vector<std::string>{"f0.png", "f1.png"}));
+
+    run = runBatch("render " + path + " --size 32x24 --time 2 --out " + out + "/still.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(out + "/still.png"));
+    EXPECT_EQ(run.err.find("frame "), std::string::npos) << run.err;
+}
+
+TEST_F(BatchAnimationTest, MoviesHoldOneFramePerStepAtTheRateAsked)
+{
+    const struct {
+        const char* name;
+        const char* options;
+        const char* codec;
+        const char* rate;
+    } movies[] = {{"series.mp4", "--fps 12", "h264", "12/1"},
+                  {"series.gif", "", "gif", "10/1"}};
+    for (const auto& movie : movies) {
+        const std::string file = out + "/" + movie.name;
+        const BatchRun run = runBatch("render " + path + " --channel 1 --legend --size 128x64 " +
+                                      movie.options + " --time 1:3 --out " + file);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const VideoFacts facts = probeVideo(file);
+        EXPECT_EQ(facts.codec, movie.codec);
+        EXPECT_EQ(facts.frames, 3) << movie.name;
+        EXPECT_EQ(facts.frameRate, movie.rate) << movie.name;
+        EXPECT_EQ(facts.width, 128);
+        EXPECT_EQ(facts.height, 64);
+    }
+    // Without --time a movie holds the whole series; an odd side is rounded up for H.264.
+    const BatchRun run =
+        runBatch("render " + path + " --size 65x33 --out " + out + "/whole.mp4");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const VideoFacts facts = probeVideo(out + "/whole.mp4");
+    EXPECT_EQ(facts.frames, 4);
+    EXPECT_EQ(facts.width, 66);
+    EXPECT_EQ(facts.height, 34);
+}
+
+struct SeriesRefusal {
+    const char* name;
+    const char* arguments;  // after the file; <out> is the output folder
+    const char* reason;     // the one line on standard error
+};
+
+class BatchAnimationRefusalTest : public BatchAnimationTest,
+                                  public ::testing::WithParamInterface<SeriesRefusal> {};
+
+TEST_P(BatchAnimationRefusalTest, IsRefusedInOneLineBeforeAnythingIsWritten)
+{
+    std::string arguments = GetParam().arguments;
+    std::string reason = GetParam().reason;
+    for (std::string* text : {&arguments, &reason}) {
+        for (std::size_t at; (at = text->find("<out>")) != std::string::npos;)
+            text->replace(at, 5, out);
+        for (std::size_t at; (at = text->find("<file>")) != std::string::npos;)
+            text->replace(at, 6, path);
+    }
+    const BatchRun run = runBatch("render " + path + " " + arguments);
+    EXPECT_EQ(run.status, 1);
+    expectOneRefusalLine(run.err, reason);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(folderEntries(out).empty());
+}
+
+const SeriesRefusal refusals[] = {
+    {"RangeBeyondTheFile", "--time 2:9 --out <out>/m.mp4",
+     "--time 2:9: the file's time steps are 0 to 3"},
+    {"StartBeyondTheFile", "--time 4:4 --out <out>/m.gif",
+     "--time 4:4: the file's time steps are 0 to 3"},
+    {"StepZero", "--time 0:3:0 --out <out>/m.mp4",
+     "--time 0:3:0: the STEP of a series is at least 1, not 0"},
+    {"Backwards", "--time 3:1 --out <out>/m.mp4",
+     "--time 3:1: the series runs from A to B, A not after B"},
+    {"NotANumber", "--time 0:x --out <out>/m.mp4",
+     "--time wants a time index N or a series A:B[:STEP] of whole numbers from 0, not '0:x'"},
+    {"FpsZero", "--time 0:3 --fps 0 --out <out>/m.mp4",
+     "--fps wants 1 to 60 frames per second, not 0"},
+    {"FpsAbove60", "--fps 61 --out <out>/m.webm", "--fps wants 1 to 60 frames per second, not 61"},
+    {"PatternWithoutNumber", "--time 0:3 --out <out>/frame.png",
+     "cannot write '<out>/frame.png': a frame series needs %d in the file name for the frame "
+     "number (e.g. frames/name-%04d.png)"},
+    {"UnknownVideoExtension", "--time 0:3 --out <out>/m.avi",
+     "cannot write '<out>/m.avi': a series is written as a movie, .mp4 (H.264), .webm (VP9) and "
+     ".gif, or as numbered images named with %d (e.g. frames/name-%04d.png)"},
+    {"PatternOfAMovie", "--time 0:3 --out <out>/m-%d.mp4",
+     "cannot write '<out>/m-%d.mp4': frames are written as images: '.mp4' names no image "
+     "format this program writes (.bmp, .jpg, .jpeg, .png, .tif, .tiff; .svg and .pdf as vector "
+     "figures)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchAnimationRefusalTest, ::testing::ValuesIn(refusals),
+                         [](const ::testing::TestParamInfo<SeriesRefusal>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(BatchAnimationGriTest, AFileWithoutTimeSaysSo)
+{
+    TempDir dir;
+    const std::string gri = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/doubleGyre.gri";
+    const BatchRun run = runBatch("render " + gri + " --size 32x16 --out " + dir.file("m.mp4"));
+    EXPECT_EQ(run.status, 1);
+    expectOneRefusalLine(run.err,
+                         "'" + gri + "' has no time dimension: a series of steps needs one");
+    EXPECT_FALSE(fs::exists(dir.file("m.mp4")));
+}
+
+}  // namespace
+}  // namespace Orv::Testing

@@ -1,0 +1,84 @@
+#include "RenderSeries.h"
+
+#include "base/FramePattern.h"
+#include "base/ReplaceFile.h"
+#include "flow/FlowData.h"
+#include "movie/MovieWriter.h"
+#include "scene/SceneAnimation.h"
+
+#include <iostream>
+
+namespace Orv::Batch {
+
+bool seriesAsked(const std::string& timeText, const std::string& out)
+{
+    return timeText.find(':') != std::string::npos || looksLikeFramePattern(out) ||
+           movieFormatOf(out) != MovieFormat::unknown;
+}
+
+bool checkSeries(const ViewTime& time, const std::string& out, std::string& reason)
+{
+    if (time.fps < 1 || time.fps > maxMovieFps) {
+        reason = "--fps wants 1 to " + std::to_string(maxMovieFps) + " frames per second, not " +
+                 std::to_string(time.fps);
+        return false;
+    }
+    std::string why;
+    // The first frame's name stands for the folder every frame goes to.
+    if (!checkAnimationOutput(out, why) ||
+        !checkReplaceable(looksLikeFramePattern(out) ? frameFileName(out, 0) : out, why)) {
+        reason = "cannot write '" + out + "': " + why;
+        return false;
+    }
+    return true;
+}
+
+bool seriesSteps(const FlowData& data, const ViewTime& time, std::vector<int>& steps,
+                 std::string& reason)
+{
+    if (!data.time.present()) {
+        reason = "'" + data.path + "' has no time dimension: a series of steps needs one";
+        return false;
+    }
+    const int last = data.time.count() - 1;
+    const int to = time.to < 0 ? last : time.to;
+    if (time.from > last || to > last) {
+        reason = "--time " + std::to_string(time.from) + ":" + std::to_string(to) +
+                 ": the file's time steps are 0 to " + std::to_string(last);
+        return false;
+    }
+    steps = timeSteps(time.from, to, time.step);
+    return true;
+}
+
+int renderSeries(Scene& scene, const std::vector<int>& steps, int fps, int width, int height,
+                 const std::string& out)
+{
+    AnimationRequest request;
+    request.steps = steps;
+    request.width = width;
+    request.height = height;
+    request.out = out;
+    request.fps = fps;
+    std::string reason;
+    const bool written = exportSceneAnimation(
+        scene, request,
+        [](int done, int total) {
+            std::cerr << "frame " << done << "/" << total << std::endl;
+            return true;
+        },
+        reason);
+    if (!written) {
+        std::cerr << "orvanel-batch render: " << out << ": " << reason << std::endl;
+        return 1;
+    }
+    const MovieFormat format = movieFormatOf(out);
+    const auto [frameWidth, frameHeight] = format == MovieFormat::unknown
+                                               ? std::make_pair(width, height)
+                                               : movieFrameSize(format, width, height);
+    std::cerr << "rendered " << steps.size() << " frames of " << frameWidth << " x "
+              << frameHeight << " to " << out << std::endl;
+    return 0;
+}
+
+}  // namespace Orv::Batch
