@@ -7,6 +7,7 @@
 #include "render/Effect.h"
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamlines.h"
+#include "scene/ParticleLayer.h"
 
 #include <utility>
 
@@ -134,6 +135,8 @@ void SceneRenderer::renderOverlays() const
         arrowPlot->renderArrows(flowData->velocity->texture, pixelScale);
         glPopMatrix();
     }
+    if (particles != nullptr)
+        particles->render(pixelScale);
     glStencilFunc(GL_ALWAYS, 0, ~0u);
 }
 
