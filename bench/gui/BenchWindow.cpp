@@ -87,6 +87,7 @@ void resetOverlays(BenchFrame* frame)
         view.arrows = ViewArrows{};
         view.streamlines = ViewStreamlines{};
         view.customLines.clear();
+        view.particles = ViewParticles{};
         view.legend = view.axes = view.title = view.arrowKey = false;
     });
     frame->canvas->scene->customStreamlines->active = false;

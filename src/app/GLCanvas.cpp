@@ -7,10 +7,13 @@
 #include "render/CheckGLError.h"
 #include "render/EffectManager.h"
 #include "scene/CustomStreamlines.h"
+#include "scene/ParticleLayer.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
+#include <wx/toplevel.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace Orv {
@@ -18,7 +21,7 @@ namespace Orv {
 GLCanvas::GLCanvas(wxWindow* parent, const int* attribList)
     : wxGLCanvas(parent, wxID_ANY, attribList, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas",
                  wxNullPalette),
-      context(new wxGLContext(this))
+      context(new wxGLContext(this)), particleTimer(this)
 {
     Bind(wxEVT_MOTION, &GLCanvas::OnMouseMotion, this);
     Bind(wxEVT_MOUSEWHEEL, &GLCanvas::OnMouseWheel, this);
@@ -28,10 +31,12 @@ GLCanvas::GLCanvas(wxWindow* parent, const int* attribList)
     Bind(wxEVT_SIZE, &GLCanvas::OnSize, this);
     Bind(wxEVT_PAINT, &GLCanvas::OnPaint, this);
     Bind(wxEVT_KEY_DOWN, &GLCanvas::OnKeyDown, this);
+    Bind(wxEVT_TIMER, &GLCanvas::OnParticleTick, this, particleTimer.GetId());
 }
 
 GLCanvas::~GLCanvas()
 {
+    particleTimer.Stop();
     // GL objects of the canvas are freed in its own context.
     if (initialized)
         makeCurrent();
@@ -206,6 +211,58 @@ void GLCanvas::OnPaint(wxPaintEvent&)
         lastPaintEffectError = effectError;
     }
     SwapBuffers();
+    scheduleParticleFrame();
+}
+
+void GLCanvas::setParticlesPaused(bool pause)
+{
+    paused = pause;
+    if (paused) {
+        particleTimer.Stop();
+        particleClockRunning = false;
+    } else {
+        Refresh(false);
+    }
+}
+
+void GLCanvas::advanceParticles(double seconds)
+{
+    scene->advanceParticles(seconds);
+    Refresh(false);
+}
+
+void GLCanvas::scheduleParticleFrame()
+{
+    const auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    const bool iconised = top != nullptr && top->IsIconized();
+    if (paused || !scene->particlesShown() || !IsShownOnScreen() || iconised) {
+        particleClockRunning = false;
+        return;
+    }
+    if (particleTimer.IsRunning())
+        return;
+    int delay = particleFrameInterval;
+    if (particleClockRunning) {
+        const auto since = std::chrono::steady_clock::now() - lastParticleFrame;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+        delay = static_cast<int>(std::max<long long>(1, particleFrameInterval - elapsed));
+    }
+    particleTimer.StartOnce(delay);
+}
+
+void GLCanvas::OnParticleTick(wxTimerEvent&)
+{
+    if (paused || !scene->particlesShown() || !IsShownOnScreen()) {
+        particleClockRunning = false;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = particleClockRunning
+                               ? std::chrono::duration<double>(now - lastParticleFrame).count()
+                               : ParticleLayer::framePace;
+    lastParticleFrame = now;
+    particleClockRunning = true;
+    advanceParticles(seconds);
 }
 
 void GLCanvas::OnKeyDown(wxKeyEvent& event)

@@ -9,7 +9,9 @@
 #include "scene/Scene.h"
 
 #include <wx/glcanvas.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +58,20 @@ public:
     // Called after a click in seeding mode added a custom line.
     std::function<void()> customLineAdded;
 
+    // The particles move at the display's pace while the scene shows them: every paint
+    // starts a short timer, whose tick moves them by the wall time since the last tick (so a
+    // slow paint lowers the rate and never queues frames) and paints again. Paused, hidden,
+    // iconised or without particles shown the ticks stop; the next paint starts them again.
+    void setParticlesPaused(bool paused);
+    bool particlesPaused() const { return paused; }
+    // Whether a tick is pending (the particles are moving).
+    bool particlesMoving() const { return particleTimer.IsRunning(); }
+    // Moves the particles by `seconds` and repaints: a step for whoever paces them itself.
+    void advanceParticles(double seconds);
+    // Ticks come at most every particleFrameInterval milliseconds (60 a second), and at least
+    // 1 ms after a paint, room for other events.
+    static constexpr int particleFrameInterval = 16;
+
 private:
     void OnMouseMotion(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
@@ -65,6 +81,9 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnParticleTick(wxTimerEvent& event);
+    // Starts the timer for the next particle frame when the particles should move.
+    void scheduleParticleFrame();
 
     // true while no pan drag is in progress. The program has one canvas, so one flag per
     // canvas is one for the program; as a member every new canvas starts idle.
@@ -74,6 +93,12 @@ private:
     std::string lastPaintEffectError;
     // A missing strip texture is said once, not with every dataset.
     bool stripTextureReported = false;
+    wxTimer particleTimer;
+    bool paused = false;
+    // When the particles last moved; unset (a first frame moves them by the frame pace) after a
+    // stop.
+    std::chrono::steady_clock::time_point lastParticleFrame;
+    bool particleClockRunning = false;
 };
 
 }  // namespace Orv

@@ -201,6 +201,7 @@ MainFrame::MainFrame(const wxString& title, const wxSize& size)
     buildArrowsPage();
     buildStreamlinesPage();
     buildCustomPage();
+    buildParticlesPage();
     // Every tab readable at once, without the notebook's scroll arrows.
     notebook->SetMinSize(
         wxSize(std::max(tabRowWidth(*notebook), notebook->GetBestSize().x), wxDefaultCoord));
@@ -479,6 +480,44 @@ void MainFrame::buildCustomPage()
     finishPage(notebook, customPage, sizer, "Custom Streamline", false);
 }
 
+void MainFrame::buildParticlesPage()
+{
+    particlesPage = newPage(notebook);
+    auto* sizer = pageGrid();
+    auto* grid = addBox(particlesPage, sizer, "Settings");
+    particlesEnableCheck = newCheck(particlesPage, "Enable");
+    addCell(grid, particlesEnableCheck);
+    addSpacer(grid);
+    auto slider = [this](int value, int low, int high) {
+        return new wxSlider(particlesPage, wxID_ANY, value, low, high, wxDefaultPosition,
+                            wxDefaultSize, wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+    };
+    particleCountLabel = newLabel(particlesPage, "Count");
+    reserveValueRoom(particleCountLabel, "Count (%.0f)", 20000.0);
+    addCell(grid, particleCountLabel);
+    particleCountSlider = slider(50, 1, 200);
+    addCell(grid, particleCountSlider);
+    particleSpeedLabel = newLabel(particlesPage, "Speed");
+    reserveValueRoom(particleSpeedLabel, particleSpeedFormat, 10.0);
+    addCell(grid, particleSpeedLabel);
+    particleSpeedSlider = slider(10, 0, 100);
+    addCell(grid, particleSpeedSlider);
+    particleTrailLabel = newLabel(particlesPage, "Trail length");
+    reserveValueRoom(particleTrailLabel, "Trail length (%.0f)", 60.0);
+    addCell(grid, particleTrailLabel);
+    particleTrailSlider = slider(12, 2, 60);
+    addCell(grid, particleTrailSlider);
+    particleOpacityLabel = newLabel(particlesPage, "Opacity");
+    addCell(grid, particleOpacityLabel);
+    particleOpacitySlider = newSlider(particlesPage, 100);
+    addCell(grid, particleOpacitySlider);
+    particleColourLabel = newLabel(particlesPage, "Color");
+    addCell(grid, particleColourLabel);
+    particleColourButton = newButton(particlesPage, "choose color");
+    addCell(grid, particleColourButton);
+    finishPage(notebook, particlesPage, sizer, "Particles", false);
+}
+
 void MainFrame::connectHandlers(bool connect)
 {
     link(connect, this, wxEVT_CLOSE_WINDOW, &MainFrame::OnCloseFrame, this);
@@ -547,6 +586,12 @@ void MainFrame::connectHandlers(bool connect)
     link(connect, stepForwardButton, wxEVT_BUTTON, &MainFrame::OnStepForward, this);
     link(connect, fpsSpin, wxEVT_SPINCTRL, &MainFrame::OnPlaybackFps, this);
     link(connect, loopCheck, wxEVT_CHECKBOX, &MainFrame::OnPlaybackLoop, this);
+    link(connect, particlesEnableCheck, wxEVT_CHECKBOX, &MainFrame::OnParticlesEnable, this);
+    linkScroll(connect, particleCountSlider, &MainFrame::OnParticleCount, this);
+    linkScroll(connect, particleSpeedSlider, &MainFrame::OnParticleSpeed, this);
+    linkScroll(connect, particleTrailSlider, &MainFrame::OnParticleTrail, this);
+    linkScroll(connect, particleOpacitySlider, &MainFrame::OnParticleOpacity, this);
+    link(connect, particleColourButton, wxEVT_BUTTON, &MainFrame::OnParticleColour, this);
 }
 
 }  // namespace Orv

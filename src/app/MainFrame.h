@@ -85,6 +85,12 @@ public:
     virtual void OnStepForward(wxCommandEvent& event) { event.Skip(); }
     virtual void OnPlaybackFps(wxSpinEvent& event) { event.Skip(); }
     virtual void OnPlaybackLoop(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnParticlesEnable(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnParticleCount(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnParticleSpeed(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnParticleTrail(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnParticleOpacity(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnParticleColour(wxCommandEvent& event) { event.Skip(); }
 
     // A channel name as long as the Channel choice shows in full (a NetCDF variable with its
     // unit).
@@ -98,6 +104,12 @@ public:
     static constexpr double largestStepSize = 10.0;
     static constexpr double largestSeparation = 25.0;
     static constexpr double largestDistance = 25.0;
+    // The particle page's value labels, as those of the streamline page.
+    static constexpr const char* particleCountFormat = "Count (%d)";
+    static constexpr const char* particleSpeedFormat = "Speed (%.1f)";
+    static constexpr const char* particleTrailFormat = "Trail length (%d)";
+    // The Count slider counts hundreds of particles.
+    static constexpr int particlesPerCountStep = 100;
 
     // The child windows, in page order; the handlers (and tests) read and set them directly.
     wxStatusBar* statusBar = nullptr;
@@ -186,6 +198,20 @@ public:
     wxListBox* customList = nullptr;
     wxButton* deleteButton = nullptr;
 
+    // "Particles": particles moving with the flow, each with a fading trail.
+    wxPanel* particlesPage = nullptr;
+    wxCheckBox* particlesEnableCheck = nullptr;
+    wxStaticText* particleCountLabel = nullptr;
+    wxSlider* particleCountSlider = nullptr;  // hundreds, 1 .. 200
+    wxStaticText* particleSpeedLabel = nullptr;
+    wxSlider* particleSpeedSlider = nullptr;  // tenths, 0 .. 100
+    wxStaticText* particleTrailLabel = nullptr;
+    wxSlider* particleTrailSlider = nullptr;  // positions, 2 .. 60
+    wxStaticText* particleOpacityLabel = nullptr;
+    wxSlider* particleOpacitySlider = nullptr;
+    wxStaticText* particleColourLabel = nullptr;
+    wxButton* particleColourButton = nullptr;
+
     GLCanvas* canvas = nullptr;
 
 private:
@@ -197,6 +223,7 @@ private:
     void buildArrowsPage();
     void buildStreamlinesPage();
     void buildCustomPage();
+    void buildParticlesPage();
     // Binds (connect true) or unbinds every handler, in slot order: one table for both, so
     // the destructor undoes exactly what the constructor did.
     void connectHandlers(bool connect);

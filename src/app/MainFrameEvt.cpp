@@ -42,6 +42,7 @@ MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFram
     customLineWidthSlider->Enable(false);
     customLineWidthSlider->SetValue(40);
     showStreamlineValues();
+    showParticles(viewSettings().particles);
 
     // Bound after the canvas's own motion handler and skipped, so panning goes on as before.
     canvas->Bind(wxEVT_MOTION, &MainFrameEvt::OnCanvasPointer, this);
@@ -75,6 +76,7 @@ void MainFrameEvt::disableSettings()
     arrowsPage->Enable(false);
     streamlinesPage->Enable(false);
     customPage->Enable(false);
+    particlesPage->Enable(false);
 }
 
 void MainFrameEvt::enableSettings()
@@ -84,6 +86,7 @@ void MainFrameEvt::enableSettings()
     arrowsPage->Enable(true);
     streamlinesPage->Enable(true);
     customPage->Enable(true);
+    particlesPage->Enable(true);
     for (wxMenuItem* item : tfMenu->GetMenuItems())
         item->Enable(true);
     fileMenu->FindItemByPosition(1)->Enable(true);

@@ -36,7 +36,7 @@ public:
     MainFrameEvt(const wxString& title, const wxSize& size);
     ~MainFrameEvt() override;
 
-    // Switches off tfPanel and the four settings pages (start-up, nothing to act on yet).
+    // Switches off tfPanel and the settings pages (start-up, nothing to act on yet).
     void disableSettings();
     // Switches them on again, then every "Transfer function" and "View" item and "File" >
     // "Export image" and "Save view…".
@@ -160,6 +160,16 @@ public:
     void OnRangeEntered(wxCommandEvent& event) override;
     void OnRangeFocusLost(wxFocusEvent& event) override;
     void OnReverse(wxCommandEvent& event) override;
+    // "Particles" page: enable, count, speed, trail length, opacity and colour of the moving
+    // particles. The canvas moves them at the display's pace while they are shown.
+    void OnParticlesEnable(wxCommandEvent& event) override;
+    void OnParticleCount(wxScrollEvent& event) override;
+    void OnParticleSpeed(wxScrollEvent& event) override;
+    void OnParticleTrail(wxScrollEvent& event) override;
+    void OnParticleOpacity(wxScrollEvent& event) override;
+    void OnParticleColour(wxCommandEvent& event) override;
+    // The particle page's controls and value labels show the view's particles.
+    void showParticles(const ViewParticles& particles);
     // The range controls show the view's range: the mode, and its values while fixed (empty
     // fields otherwise, so that "fixed" fills them again).
     void showRange(const ViewSettings& view);

@@ -178,6 +178,7 @@ void MainFrameEvt::showSettings(const ViewSettings& view)
     setSlider(lineWidthSlider, lines.width, 10.0);
     taperingCheck->SetValue(lines.taper);
     showStreamlineValues();
+    showParticles(view.particles);
 
     // Custom lines in the view are shown: the page's Enable box goes on for them.
     if (!view.customLines.empty())

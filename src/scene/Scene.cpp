@@ -10,6 +10,7 @@
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamlines.h"
 #include "scene/OverlayLayer.h"
+#include "scene/ParticleLayer.h"
 
 #include <algorithm>
 
@@ -58,6 +59,7 @@ Scene::Scene() = default;
 
 Scene::~Scene()
 {
+    delete particles;
     delete customStreamlines;
     delete streamlines;
     delete arrowPlot;
@@ -113,6 +115,8 @@ void Scene::setDataset(FlowData* data)
     settings.customLines.clear();
     settings.transferFunctions.clear();
     applyStreamlines(settings.streamlines, true);
+    delete particles;
+    particles = new ParticleLayer(*data, settings.particles);
     // The dataset's colour maps start as its own: uploaded now, so a channel is never drawn
     // through a texture that holds nothing.
     for (int channel = 0; channel <= data->numChannels; ++channel) {
@@ -145,6 +149,7 @@ void Scene::velocityReplaced()
     streamlines->computeStreamlines();
     customStreamlines->retraceAll();
     ++overlayRevision;
+    particles->velocityReplaced();
 }
 
 ViewSettings Scene::view() const
@@ -197,6 +202,7 @@ bool Scene::apply(const ViewSettings& next)
     const bool placed = applyStreamlines(next.streamlines, false);
     applyTransferFunctions(next);
     applyCustomLines(next.customLines);
+    applyParticles(next.particles);
     return placed;
 }
 
@@ -298,6 +304,33 @@ void Scene::applyCamera(const ViewCamera& next)
     camera.panY = single(next.panY);
 }
 
+void Scene::applyParticles(const ViewParticles& next)
+{
+    settings.particles = next;
+    if (particles != nullptr)
+        particles->apply(next);
+}
+
+bool Scene::particlesShown() const
+{
+    return particles != nullptr && settings.particles.enabled;
+}
+
+void Scene::advanceParticles(double seconds)
+{
+    if (particlesShown())
+        particles->advance(seconds);
+}
+
+void Scene::showParticlesAtStillAge()
+{
+    if (particles == nullptr)
+        return;
+    particles->restart();
+    for (int frame = 0; frame < ParticleLayer::stillFrames; ++frame)
+        particles->advance(ParticleLayer::framePace);
+}
+
 void Scene::setCanvasSize(int width, int height)
 {
     camera.setWindowSize(width, height);
@@ -333,6 +366,7 @@ SceneRenderer Scene::renderer(int width, int height, bool seedingFrame) const
     drawer.streamlines = streamlines;
     drawer.customStreamlines = customStreamlines;
     drawer.arrowPlot = arrowPlot;
+    drawer.particles = settings.particles.enabled ? particles : nullptr;
     drawer.seedingFrame = seedingFrame;
     drawer.pixelScale = pixelScale(width, height);
     drawer.fixedRange = settings.range.mode == RangeMode::fixed;

@@ -29,6 +29,7 @@ namespace Orv {
 class ArrowPlot;
 class CustomStreamlines;
 class Effect;
+class ParticleLayer;
 class FlowData;
 class OverlayLayer;
 class StreamlineSet;
@@ -68,6 +69,16 @@ public:
     void setCanvasSize(int width, int height);
     // Seeds a custom line (raster units) with the look set for new lines.
     void addCustomLine(const Point3& seed);
+
+    // Whether the particles are shown and so have to move (a dataset shown, particles on).
+    bool particlesShown() const;
+    // Moves the particles by `seconds` of display time (the caller's pace: the window's
+    // frames, a movie's frame interval); nothing while they are not shown.
+    void advanceParticles(double seconds);
+    // Places the particles anew from their seed and moves them through
+    // ParticleLayer::stillFrames frames at ParticleLayer::framePace: the particles a still
+    // picture shows for these settings, the same every time.
+    void showParticlesAtStillAge();
 
     // The drawer for a target of width × height pixels: widths and sprites scaled from the
     // canvas size of the settings, the seeding frame only when asked for.
@@ -113,6 +124,7 @@ public:
     // Owned; exist while a dataset is shown and belong to it.
     StreamlineSet* streamlines = nullptr;
     CustomStreamlines* customStreamlines = nullptr;
+    ParticleLayer* particles = nullptr;
 
 private:
     void applyArrows(const ViewArrows& next);
@@ -121,6 +133,7 @@ private:
     void applyTransferFunctions(const ViewSettings& next);
     void applyCustomLines(const std::vector<ViewCustomLine>& next);
     void applyCamera(const ViewCamera& next);
+    void applyParticles(const ViewParticles& next);
 
     ViewSettings settings;
     // The annotations last drawn, and their texture in this context.

@@ -8,6 +8,7 @@
 #include "scene/ArrowPlot.h"
 #include "scene/CustomStreamlines.h"
 #include "scene/OverlayLayer.h"
+#include "scene/ParticleLayer.h"
 
 #include <cstring>
 #include <utility>
@@ -77,6 +78,8 @@ void SceneRenderer::render() const
     } else {
         renderOverlays();
     }
+    // Above the others and never kept: they move with every frame.
+    renderParticles();
     if (seedingFrame)
         renderSeedingFrame();
 }
@@ -150,6 +153,16 @@ void SceneRenderer::renderOverlays() const
         arrowPlot->renderArrows(flowData->velocity->texture, pixelScale);
         glPopMatrix();
     }
+    glStencilFunc(GL_ALWAYS, 0, ~0u);
+}
+
+void SceneRenderer::renderParticles() const
+{
+    if (particles == nullptr)
+        return;
+    glStencilFunc(GL_LESS, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    particles->render(pixelScale);
     glStencilFunc(GL_ALWAYS, 0, ~0u);
 }
 

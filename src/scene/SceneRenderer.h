@@ -1,8 +1,9 @@
 // One frame of a dataset's scene into the current draw target, with whatever projection and
 // modelview the caller has set for the canvas world (the domain is x in [−a, a], y in [−1, 1],
 // a = datasetAspect): the selected channel colour-mapped on the domain rectangle, then the
-// enabled overlays in the fixed order streamlines, custom streamlines, arrows, clipped to the
-// domain where the target has stencil bits, and in seeding mode a white frame around the domain.
+// enabled overlays in the fixed order streamlines, custom streamlines, arrows, particles,
+// clipped to the domain where the target has stencil bits, and in seeding mode a white frame
+// around the domain.
 //
 // Knows no window: the canvas fills it from its fields for each paint, and an offscreen target
 // can draw the same scene. Null feature objects are skipped. Given an overlay layer, the
@@ -19,6 +20,7 @@ class CustomStreamlines;
 class Effect;
 class FlowData;
 class OverlayLayer;
+class ParticleLayer;
 class StreamlineSet;
 
 struct SceneRenderer {
@@ -37,9 +39,11 @@ struct SceneRenderer {
     void render() const;
     // The channel-value pass; marks the domain's pixels in the stencil buffer.
     void renderChannel() const;
-    // The enabled overlays, clipped to the marked pixels.
+    // The enabled overlays but the particles, clipped to the marked pixels.
     void renderOverlays() const;
-    // Whether any overlay is enabled.
+    // The particles (when set), clipped to the marked pixels.
+    void renderParticles() const;
+    // Whether any overlay but the particles is enabled.
     bool overlaysShown() const;
     // Everything the overlays' picture depends on, as bytes: their objects and settings, the
     // scene's overlay revision and the current matrices. Equal keys, equal overlay pictures.
@@ -56,6 +60,7 @@ struct SceneRenderer {
     StreamlineSet* streamlines = nullptr;
     CustomStreamlines* customStreamlines = nullptr;
     ArrowPlot* arrowPlot = nullptr;
+    ParticleLayer* particles = nullptr;  // drawn when set
     bool seedingFrame = false;  // true in seeding mode
     // The colour map over rangeMin … rangeMax instead of the channel's own range.
     bool fixedRange = false;

@@ -167,11 +167,10 @@ public:
         const Json& value = obj.at(name);
         if (!value.is_number_integer())
             return fail(key, "wants a whole number, not " + value.dump());
-        // JSON reads a number without sign as unsigned: it is checked against a positive low
-        // end too.
+        // JSON reads every whole number from 0 up as unsigned: the low end holds for it too.
         if (value.is_number_unsigned()
                 ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(high) ||
-                      (low > 0 && value.get<std::uint64_t>() < static_cast<std::uint64_t>(low))
+                      value.get<std::uint64_t>() < static_cast<std::uint64_t>(std::max(low, 0))
                 : value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
             return fail(key, value.dump() + " lies outside " + std::to_string(low) + " to " +
                                  std::to_string(high));
@@ -384,6 +383,23 @@ public:
         return true;
     }
 
+    bool particles(const Json& root, ViewParticles& out)
+    {
+        const Json* obj = nullptr;
+        if (!section(root, "particles", obj) || obj == nullptr)
+            return reason.empty();
+        const std::string p = "particles.";
+        noteUnknown(*obj, p,
+                    {"enabled", "count", "speed", "trail", "colour", "opacity", "seed"});
+        return boolean(*obj, "enabled", p, out.enabled) &&
+               integer(*obj, "count", p + "count", 100, 20000, out.count) &&
+               number(*obj, "speed", p, 0.0, 10.0, out.speed) &&
+               integer(*obj, "trail", p + "trail", 2, 60, out.trail) &&
+               colour(*obj, "colour", p, out.colour) &&
+               number(*obj, "opacity", p, 0.0, 1.0, out.opacity) &&
+               integer(*obj, "seed", p + "seed", 0, std::numeric_limits<int>::max(), out.seed);
+    }
+
     bool camera(const Json& root, ViewCamera& out)
     {
         const Json* obj = nullptr;
@@ -524,6 +540,14 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
                          {"opacity", line.opacity},
                          {"width", line.width}});
     root["customLines"] = lines;
+    const ViewParticles& particles = view.particles;
+    root["particles"] = {{"enabled", particles.enabled},
+                         {"count", particles.count},
+                         {"speed", particles.speed},
+                         {"trail", particles.trail},
+                         {"colour", colourJson(particles.colour)},
+                         {"opacity", particles.opacity},
+                         {"seed", particles.seed}};
     root["camera"] = {{"zoom", view.camera.zoom},
                       {"panX", view.camera.panX},
                       {"panY", view.camera.panY},
@@ -581,15 +605,16 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
     ViewReader reader;
     reader.noteUnknown(root, "",
                        {"orvanelView", "dataset", "channel", "transferFunctions", "arrows",
-                        "streamlines", "customLines", "camera", "noDataColour", "range",
-                        "reverse", "legend", "axes", "arrowKey", "title", "time"});
+                        "streamlines", "customLines", "particles", "camera", "noDataColour",
+                        "range", "reverse", "legend", "axes", "arrowKey", "title", "time"});
     ViewSettings read;
     const bool ok =
         reader.dataset(root, folder, read.dataset) &&
         reader.integer(root, "channel", "channel", 0, maximumChannel, read.channel) &&
         reader.transferFunctions(root, read.transferFunctions) &&
         reader.arrows(root, read.arrows) && reader.streamlines(root, read.streamlines) &&
-        reader.customLines(root, read.customLines) && reader.camera(root, read.camera) &&
+        reader.customLines(root, read.customLines) && reader.particles(root, read.particles) &&
+        reader.camera(root, read.camera) &&
         reader.colour(root, "noDataColour", "", read.noDataColour) &&
         reader.range(root, read.range) && reader.boolean(root, "reverse", "", read.reverse) &&
         reader.boolean(root, "legend", "", read.legend) &&

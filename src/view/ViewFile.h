@@ -1,5 +1,5 @@
 // View files (.orv): one JSON object holding a ViewSettings, "orvanelView": 1 first, then
-// dataset, channel, transferFunctions, arrows, streamlines, customLines, camera and
+// dataset, channel, transferFunctions, arrows, streamlines, customLines, particles, camera and
 // noDataColour, always all of them and in this order, so saving what was opened writes the
 // same bytes. docs/view-files.md describes every key.
 //

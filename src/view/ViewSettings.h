@@ -1,6 +1,6 @@
 // Everything that decides the picture, as plain data: which dataset and plane, the channel
-// shown and its colour map, the arrows, the streamlines, the custom lines, the camera and the
-// no-data colour. No window and no GL: the window, orvanel-batch and view files (.orv) all
+// shown and its colour map, the arrows, the streamlines, the custom lines, the particles, the
+// camera and the no-data colour. No window and no GL: the window, orvanel-batch and view files (.orv) all
 // speak it.
 //
 // Values are in the units of orvanel-batch's options, which are the main window's controls
@@ -51,6 +51,19 @@ struct ViewStreamlines {
     double width = 2.0;
     ViewColour colour = {1.0, 1.0, 1.0};
     bool taper = false;
+};
+
+// Particles moving with the flow, each with a fading trail (see ParticleSystem for the speed
+// unit and the respawn rules). count 100 .. 20000, speed 0 .. 10, trail 2 .. 60 positions;
+// the seed makes the same particles for the same settings.
+struct ViewParticles {
+    bool enabled = false;
+    int count = 5000;
+    double speed = 1.0;
+    int trail = 12;
+    ViewColour colour = {1.0, 1.0, 1.0};
+    double opacity = 1.0;
+    int seed = 1; // 0 .. 2^31 − 1
 };
 
 struct ViewCustomLine {
@@ -107,6 +120,7 @@ struct ViewSettings {
     ViewArrows arrows;
     ViewStreamlines streamlines;
     std::vector<ViewCustomLine> customLines;
+    ViewParticles particles;
     ViewCamera camera;
     ViewColour noDataColour = {64.0 / 255.0, 64.0 / 255.0, 64.0 / 255.0};
     ViewRange range;

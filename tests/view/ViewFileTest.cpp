@@ -40,6 +40,7 @@ ViewSettings fullView(const std::string& datasetPath)
                         1.5,  {0.2, 0.4, 0.6},       true};
     view.customLines = {{{120.5, 80.0}, {1.0, 0.0, 0.0}, 0.7, 3.0},
                         {{10.0, 200.25}, {0.0, 0.0, 1.0}, 1.0, 6.0}};
+    view.particles = {true, 12000, 2.5, 30, {1.0, 0.25, 0.5}, 0.75, 2024};
     view.camera = {1.5, -0.25, 0.125};
     view.noDataColour = {0.1, 0.2, 0.3};
     view.range = {RangeMode::fixed, -2.5, 30.0};
@@ -96,6 +97,13 @@ void expectSameView(const ViewSettings& a, const ViewSettings& b)
         EXPECT_EQ(a.customLines[k].opacity, b.customLines[k].opacity);
         EXPECT_EQ(a.customLines[k].width, b.customLines[k].width);
     }
+    EXPECT_EQ(a.particles.enabled, b.particles.enabled);
+    EXPECT_EQ(a.particles.count, b.particles.count);
+    EXPECT_EQ(a.particles.speed, b.particles.speed);
+    EXPECT_EQ(a.particles.trail, b.particles.trail);
+    EXPECT_EQ(a.particles.colour, b.particles.colour);
+    EXPECT_EQ(a.particles.opacity, b.particles.opacity);
+    EXPECT_EQ(a.particles.seed, b.particles.seed);
     EXPECT_EQ(a.camera.zoom, b.camera.zoom);
     EXPECT_EQ(a.camera.panX, b.camera.panX);
     EXPECT_EQ(a.camera.panY, b.camera.panY);
@@ -244,6 +252,11 @@ TEST_F(ViewFileTest, KeysLeftOutKeepTheWindowsStartValues)
     EXPECT_EQ(opened.streamlines.dsep, 12.5);
     EXPECT_EQ(opened.streamlines.dtestFactor, 0.8);
     EXPECT_EQ(opened.streamlines.width, 2.0);
+    EXPECT_FALSE(opened.particles.enabled);
+    EXPECT_EQ(opened.particles.count, 5000);
+    EXPECT_EQ(opened.particles.speed, 1.0);
+    EXPECT_EQ(opened.particles.trail, 12);
+    EXPECT_EQ(opened.particles.seed, 1);
     EXPECT_EQ(opened.camera.zoom, 1.0);
     const std::array<float, 3> grey = SceneRenderer::defaultNoDataColour();
     for (size_t k = 0; k < 3; ++k)
@@ -410,6 +423,21 @@ const Refusal refusals[] = {
      "customLines[1].seed: wants [x, y] in raster units, not [3]"},
     {"CustomWidthBeyond", VIEW("\"customLines\": [{\"seed\": [1, 2], \"width\": 7}]"),
      "customLines[0].width: 7 lies outside 0 to 6"},
+    {"ParticlesNotObject", VIEW("\"particles\": 5000"), "particles: wants an object { … }"},
+    {"ParticleCountTooSmall", VIEW("\"particles\": {\"count\": 50}"),
+     "particles.count: 50 lies outside 100 to 20000"},
+    {"ParticleCountFraction", VIEW("\"particles\": {\"count\": 500.5}"),
+     "particles.count: wants a whole number, not 500.5"},
+    {"ParticleSpeedBeyond", VIEW("\"particles\": {\"speed\": 11}"),
+     "particles.speed: 11 lies outside 0 to 10"},
+    {"ParticleTrailTooShort", VIEW("\"particles\": {\"trail\": 1}"),
+     "particles.trail: 1 lies outside 2 to 60"},
+    {"ParticleSeedNegative", VIEW("\"particles\": {\"seed\": -3}"),
+     "particles.seed: -3 lies outside 0 to 2147483647"},
+    {"ParticleOpacityAsText", VIEW("\"particles\": {\"opacity\": \"half\"}"),
+     "particles.opacity: wants a number, not \"half\""},
+    {"CanvasWidthZero", VIEW("\"camera\": {\"width\": 0}"),
+     "camera.width: 0 lies outside 1 to 100000"},
     {"ZoomTooSmall", VIEW("\"camera\": {\"zoom\": 0.05}"), "camera.zoom: 0.05 is below 0.1"},
     {"PanAsText", VIEW("\"camera\": {\"panX\": \"left\"}"),
      "camera.panX: wants a number, not \"left\""},

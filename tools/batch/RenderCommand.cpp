@@ -70,6 +70,8 @@ struct RenderOptions {
     std::string range;  // "MIN,MAX"; empty: the channel's own range
     bool reverse = false;
     int fps = 10;  // a movie's frames per second
+    int particles = 0;  // given: particles on, this many
+    int particleSeed = 1;
 };
 
 // "MIN,MAX": two finite numbers, the first below the second, nothing else.
@@ -237,6 +239,13 @@ bool gatherView(const RenderOptions& options, ViewSettings& view)
     if (given(options, "--density"))
         view.arrows.density = options.density;
 
+    if (given(options, "--particles")) {
+        view.particles.enabled = true;
+        view.particles.count = options.particles;
+    }
+    if (given(options, "--particle-seed"))
+        view.particles.seed = options.particleSeed;
+
     view.legend = view.legend || options.legend;
     view.axes = view.axes || options.axes;
     view.arrowKey = view.arrowKey || options.arrowKey;
@@ -344,6 +353,9 @@ int runRender(const RenderOptions& options)
     if (!withinCustomLineBudget(customPoints))
         return 1;
     scene.customStreamlines->active = !view.customLines.empty();
+    // A still shows its particles at one age, so the same settings give the same picture.
+    if (view.particles.enabled)
+        scene.showParticlesAtStillAge();
 
     if (series)
         return renderSeries(scene, steps, view.time.fps, width, height, options.out);
@@ -440,6 +452,16 @@ const CommandRegistration registration([](CLI::App& app) {
                         "MIN,MAX: the colour map spans these values instead of the channel's "
                         "own range; values outside take its end colours");
     command->add_flag("--reverse", options->reverse, "Run the colour map from its last colour");
+    command
+        ->add_option("--particles", options->particles,
+                     "Draw N particles (100 to 20000) moving with the flow, with their trails "
+                     "as they are 60 frames of 1/30 s after being placed")
+        ->check(CLI::Range(100, 20000));
+    command
+        ->add_option("--particle-seed", options->particleSeed,
+                     "Where the particles start (0 to 2147483647, default 1): the same seed "
+                     "gives the same picture")
+        ->check(CLI::Range(0, 2147483647));
     command->callback([options] {
         const int status = runRender(*options);
         if (status != 0)
