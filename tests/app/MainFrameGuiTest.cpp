@@ -64,7 +64,8 @@ TEST_F(MainFrameGuiTest, OpensWithOnlyLoadAndQuitUsable)
     const Item items[] = {
         {frame->fileMenu, 0, "Load", true},   {frame->fileMenu, 1, "Export image", false},
         {frame->fileMenu, 2, "Quit", true},   {frame->fileMenu, 3, "Open view\u2026", true},
-        {frame->fileMenu, 4, "Save view\u2026", false}, {frame->tfMenu, 0, "New", false},
+        {frame->fileMenu, 4, "Save view\u2026", false},
+        {frame->fileMenu, 5, "Export animation\u2026", false}, {frame->tfMenu, 0, "New", false},
         {frame->tfMenu, 1, "Load", false},    {frame->tfMenu, 2, "Save", false},
         {frame->viewMenu, 0, "Legend", false, wxITEM_CHECK},
         {frame->viewMenu, 1, "Axes", false, wxITEM_CHECK},
@@ -72,7 +73,7 @@ TEST_F(MainFrameGuiTest, OpensWithOnlyLoadAndQuitUsable)
         {frame->viewMenu, 3, "Arrow key", false, wxITEM_CHECK},
         {frame->viewMenu, 5, "Set title\u2026", false},
     };
-    EXPECT_EQ(frame->fileMenu->GetMenuItemCount(), 5u);
+    EXPECT_EQ(frame->fileMenu->GetMenuItemCount(), 6u);
     EXPECT_EQ(frame->tfMenu->GetMenuItemCount(), 3u);
     EXPECT_EQ(frame->viewMenu->GetMenuItemCount(), 6u);
     for (const auto& item : items) {

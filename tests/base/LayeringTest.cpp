@@ -1,6 +1,5 @@
-// The source folders form layers, each using only those below it: base, movies (movie),
-// figure annotations
-// (figure), the GL wrappers (render), colour maps (tf), datasets (flow), streamlines
+// The source folders form layers, each using only those below it: base, movies (movie), figure
+// annotations (figure), the GL wrappers (render), colour maps (tf), datasets (flow), streamlines
 // (features), view settings and files (view), the scene, and the window (app) on top. The model
 // (base, movie, figure, tf, flow, features, view) is built without GL and wx: its files include
 // neither, and of render only the texture records, which need no GL; a model class's GL half

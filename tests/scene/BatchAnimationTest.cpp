@@ -218,15 +218,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchAnimationRefusalTest, ::testing::ValuesIn(r
                              return std::string(info.param.name);
                          });
 
+// A .gri dataset has no time dimension: refused before it is read.
 TEST(BatchAnimationGriTest, AFileWithoutTimeSaysSo)
 {
     TempDir dir;
     const std::string gri = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/doubleGyre.gri";
-    const BatchRun run = runBatch("render " + gri + " --size 32x16 --out " + dir.file("m.mp4"));
+    BatchRun run = runBatch("render " + gri + " --time 0:1 --out " + dir.file("f%d.png"));
     EXPECT_EQ(run.status, 1);
-    expectOneRefusalLine(run.err,
-                         "'" + gri + "' has no time dimension: a series of steps needs one");
-    EXPECT_FALSE(fs::exists(dir.file("m.mp4")));
+    EXPECT_EQ(run.err, "orvanel-batch render: '" + gri +
+                           "' has no time dimension: a series of steps needs one\n");
+    run = runBatch("render " + gri + " --out " + dir.file("m.mp4"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "orvanel-batch render: cannot write '" + dir.file("m.mp4") +
+                           "': '.mp4' names no image format this program writes (.bmp, .jpg, "
+                           ".jpeg, .png, .tif, .tiff; .svg and .pdf as vector figures); a movie "
+                           "is made of the time steps of a NetCDF file\n");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 }  // namespace

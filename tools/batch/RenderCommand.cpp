@@ -280,7 +280,9 @@ int runRender(const RenderOptions& options)
     std::string outputReason;
     const bool series = seriesAsked(options.choice.timeText, options.out);
     const bool vector = !series && vectorFormatOf(options.out) != VectorFormat::Unknown;
-    if (series && !checkSeries(view.time, options.out, outputReason))
+    if (series && (!checkSeriesDataset(view.dataset.path, options.choice.timeText, options.out,
+                                       outputReason) ||
+                   !checkSeries(view.time, options.out, outputReason)))
         return fail(outputReason);
     if (!series && ((!vector && !checkImageFormat(options.out, outputReason)) ||
                     !checkReplaceable(options.out, outputReason)))

@@ -4,6 +4,7 @@
 #include "base/ReplaceFile.h"
 #include "flow/FlowData.h"
 #include "movie/MovieWriter.h"
+#include "render/ImageExport.h"
 #include "scene/SceneAnimation.h"
 
 #include <iostream>
@@ -31,6 +32,22 @@ bool checkSeries(const ViewTime& time, const std::string& out, std::string& reas
         return false;
     }
     return true;
+}
+
+bool checkSeriesDataset(const std::string& datasetPath, const std::string& timeText,
+                        const std::string& out, std::string& reason)
+{
+    if (FlowData::isNetCDFPath(datasetPath))
+        return true;
+    std::string imageReason;
+    if (timeText.find(':') == std::string::npos && !looksLikeFramePattern(out) &&
+        !checkImageFormat(out, imageReason)) {
+        reason = "cannot write '" + out + "': " + imageReason +
+                 "; a movie is made of the time steps of a NetCDF file";
+        return false;
+    }
+    reason = "'" + datasetPath + "' has no time dimension: a series of steps needs one";
+    return false;
 }
 
 bool seriesSteps(const FlowData& data, const ViewTime& time, std::vector<int>& steps,

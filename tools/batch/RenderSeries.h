@@ -23,6 +23,12 @@ bool seriesAsked(const std::string& timeText, const std::string& out);
 // reason in one line.
 bool checkSeries(const ViewTime& time, const std::string& out, std::string& reason);
 
+// A .gri dataset has no time steps: a series of it is refused before it is read. A movie file
+// asked for without --time A:B is refused as the still picture's output would be, saying what a
+// movie needs.
+bool checkSeriesDataset(const std::string& datasetPath, const std::string& timeText,
+                        const std::string& out, std::string& reason);
+
 // The steps of `time` in the loaded dataset (its `to` of -1: the last step); false and the
 // reason when the file has no time dimension or the steps are not all in it.
 bool seriesSteps(const FlowData& data, const ViewTime& time, std::vector<int>& steps,
