@@ -1,10 +1,11 @@
 // Load-time costs of a dataset: the grid tables, resampling one channel, the whole load (grid
 // and data files, tables, velocity, two channels with textures and transfer functions), and, for
-// comparison, reading the two files into memory. Datasets of 256², 1000² and 2000² points with
+// comparison, reading the two files into memory. Datasets of 256², 1000², 2000² and 4000² points with
 // two channels on non-uniform rectilinear grids are written once into
 // $ORVANEL_BENCH_DATA (default /tmp/orvanel-bench-data) and reused, so peak memory can be
 // measured separately on the same files, e.g.
-//   /usr/bin/time -v build/orvanel-batch info /tmp/orvanel-bench-data/points1000.gri
+//   /usr/bin/time -v build/orvanel-batch info /tmp/orvanel-bench-data/points4000.gri
+// (the 4000² files take 512 MB).
 #include "flow/FlowData.h"
 #include "flow/FlowDatasetWriter.h"
 #include "flow/FlowGrid.h"
@@ -102,10 +103,7 @@ void BM_GridTables(benchmark::State& state)
     QuietStdout quiet;
     size_t tableBytes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<Point3> copy = points;
-        state.ResumeTiming();
-        FlowGrid grid(std::move(copy), n, n, 512);
+        FlowGrid grid(points, n, n, 512);
         tableBytes = grid.cellCorners.size() * (sizeof(grid.cellCorners[0]) + sizeof(grid.cellWeights[0]));
         benchmark::DoNotOptimize(grid.cellWeights.data());
     }
@@ -168,7 +166,7 @@ void BM_ReadBothFiles(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ReadBothFiles)->Arg(256)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBothFiles)->Arg(256)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_WholeLoad(benchmark::State& state)
 {
@@ -191,7 +189,7 @@ void BM_WholeLoad(benchmark::State& state)
         glFinish();
     }
 }
-BENCHMARK(BM_WholeLoad)->Arg(256)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLoad)->Arg(256)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

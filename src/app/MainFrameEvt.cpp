@@ -4,6 +4,7 @@
 
 #include "app/ColourDialog.h"
 #include "app/DatasetDropTarget.h"
+#include "app/DatasetLoad.h"
 #include "app/PointerReadout.h"
 #include "app/VelocityDialog.h"
 
@@ -30,6 +31,7 @@ namespace Orv {
 MainFrameEvt::MainFrameEvt(const wxString& title, const wxSize& size) : MainFrame(title, size)
 {
     dataset = nullptr;
+    datasetLoad = std::make_unique<DatasetLoad>(this);
     tfPanel->canvas = canvas;
     // The panel's colour dialog goes through this window's seam, like every other dialog.
     tfPanel->chooseColour = [this](wxColour& colour) { return chooseColour(colour); };
@@ -171,7 +173,15 @@ void MainFrameEvt::openPath(const std::string& path)
 
 bool MainFrameEvt::loadDataset(const std::string& path, const NetCDFSelection* given)
 {
-    // Reading, resampling and the first placement block the event loop.
+    // Reached from the window's events while a load runs (they are handled meanwhile): one
+    // load at a time.
+    if (datasetLoad->running()) {
+        wxLogError("%s", wxString::FromUTF8("The dataset was not loaded: " + path +
+                                            " arrived while another dataset was loading."));
+        return false;
+    }
+    // Reading and resampling run on a worker thread while the window repaints; making the
+    // textures and the first placement block the event loop.
     wxBusyCursor busy;
     // The new dataset's textures (and the old one's, released below) belong to the canvas's
     // context; without it current they would land in no context or another one.
@@ -192,10 +202,11 @@ bool MainFrameEvt::loadDataset(const std::string& path, const NetCDFSelection* g
             selection.v = pair.v;
         }
     }
+    const wxString name = wxFileName(wxString(path.c_str(), *wxConvFileName)).GetFullName();
     FlowData* loaded = nullptr;
     std::string failure;
     try {
-        loaded = new FlowData(path, selection);
+        loaded = datasetLoad->run(path, selection, name).release();
         if (!loaded->loaded)
             failure = loaded->error;
     } catch (const std::bad_alloc&) {
@@ -203,12 +214,21 @@ bool MainFrameEvt::loadDataset(const std::string& path, const NetCDFSelection* g
     } catch (const std::exception& error) {
         failure = error.what();
     }
+    if (datasetLoad->cancelled()) {
+        // Stopped because the window closes: nothing to tell.
+        delete loaded;
+        SetStatusText(placementStatus);
+        return false;
+    }
     if (loaded == nullptr || !failure.empty()) {
         // The dataset shown before stays on screen and usable.
         wxLogError("%s", wxString::FromUTF8("The dataset was not loaded: " + failure));
         delete loaded;
+        SetStatusText(placementStatus);
         return false;
     }
+    // Paints during the load may have used another context.
+    canvas->makeCurrent();
     // Everything that points into a dataset is pointed at the new one before the old one
     // goes, so no repaint in between can reach released memory. Timed for the status bar:
     // essentially the placement with the settings in force, which stay.
@@ -240,7 +260,6 @@ bool MainFrameEvt::loadDataset(const std::string& path, const NetCDFSelection* g
 
     enableSettings();
     updatePlaneControls();
-    const wxString name = wxFileName(wxString(path.c_str(), *wxConvFileName)).GetFullName();
     SetTitle(wxString(L"Orvanel \u2014 ") + name);
     // Last: the status bar repaints the window, the transfer-function panel included.
     showPlacement(placementMs);
@@ -272,6 +291,9 @@ void MainFrameEvt::OnCanvasLeave(wxMouseEvent& event)
 
 void MainFrameEvt::OnQuit(wxCommandEvent&)
 {
+    // A load in progress stops; the event loop ends once it has.
+    if (datasetLoad->running())
+        datasetLoad->cancel();
     wxTheApp->Exit();
 }
 

@@ -14,10 +14,12 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Orv {
 
+class DatasetLoad;
 class FlowData;
 
 // What a file command asks its dialog: the dialog's message, wildcard, style and start folder.
@@ -73,7 +75,8 @@ public:
     // Opens path once the canvas has started OpenGL (its first paint): the loader makes
     // textures, and the canvas's feature objects exist only from then on.
     void openAtStart(const std::string& path);
-    // Ends the event loop; wx then deletes the window, and with it the dataset.
+    // Ends the event loop (a load in progress is stopped first); wx then deletes the window,
+    // and with it the dataset.
     void OnQuit(wxCommandEvent& event) override;
     // Selecting custom streamlines changes nothing; only "delete" acts on the selection.
     void OnCustomListSelect(wxCommandEvent& event) override;
@@ -231,6 +234,8 @@ public:
     static FileDialogRequest saveTransferFunctionDialogRequest();
 
     FlowData* dataset = nullptr;  // owned; null until the first dataset is loaded
+    // Runs the loads, with their progress in the status bar.
+    std::unique_ptr<DatasetLoad> datasetLoad;
     // What the status bar says about the last streamline placement.
     wxString placementStatus;
 

@@ -1,27 +1,24 @@
 #include "flow/ChannelData.h"
 
-#include <cmath>
+#include <utility>
 
 namespace Orv {
 
 ChannelData::ChannelData(const FlowGrid& grid, std::vector<float> pointValues)
     : grid(&grid), values(std::move(pointValues))
 {
-    // Non-finite values (NaN or infinite in the data file) are left out of the range, which
-    // the display divides by; a channel with nothing finite gets 0 … 0.
-    bool haveRange = false;
-    for (float v : values) {
-        if (!std::isfinite(v))
-            continue;
-        if (!haveRange) {
-            minValue = maxValue = v;
-            haveRange = true;
-        }
-        if (minValue > v)
-            minValue = v;
-        if (maxValue < v)
-            maxValue = v;
-    }
+    ValueRange range;
+    for (float v : values)
+        range.add(v);
+    minValue = range.min;
+    maxValue = range.max;
+    raster = grid.resample(values);
+}
+
+ChannelData::ChannelData(const FlowGrid& grid, std::vector<float> pointValues,
+                         const ValueRange& range)
+    : grid(&grid), values(std::move(pointValues)), minValue(range.min), maxValue(range.max)
+{
     raster = grid.resample(values);
 }
 

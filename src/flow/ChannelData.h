@@ -3,6 +3,7 @@
 #pragma once
 
 #include "flow/FlowGrid.h"
+#include "flow/ValueRange.h"
 #include "render/Texture2D.h"
 #include "tf/TransferFunction.h"
 
@@ -16,6 +17,9 @@ public:
     // values: one per grid point in storage order (dimX · dimY, never empty). Needs no GL: the
     // texture is made by createTexture.
     ChannelData(const FlowGrid& grid, std::vector<float> values);
+    // The same with the values' range already known (a loader finds it while it reads them):
+    // range must be what ValueRange gives for `values` in their order.
+    ChannelData(const FlowGrid& grid, std::vector<float> values, const ValueRange& range);
     ChannelData(const ChannelData&) = delete;
     ChannelData& operator=(const ChannelData&) = delete;
 

@@ -3,6 +3,7 @@
 #include "base/MemoryLimit.h"
 #include "flow/GridFileHeader.h"
 #include "flow/NetCDFReader.h"
+#include "flow/ValueRange.h"
 
 #include <algorithm>
 #include <array>
@@ -54,6 +55,10 @@ bool isOtherThanRegularFile(const std::string& path)
     return std::filesystem::exists(path, error) && !isRegularFile(path);
 }
 
+// Files are read in pieces of about this size: a piece is still in the cache when its values
+// are taken apart.
+constexpr uint64_t readPieceBytes = 256 * 1024;
+
 // Bytes left from the current position to the end of the file.
 uint64_t remainingBytes(std::ifstream& file)
 {
@@ -79,14 +84,16 @@ uint64_t FlowData::estimatedLoadBytes(uint64_t pointCount, uint64_t numChannels,
 {
     // The raster is at most resolution × resolution texels; per texel the grid keeps four
     // corner indices and four weights, the velocity three resampled components, its vectors
-    // and an RGBA16F texture, each channel a float raster and a luminance-alpha float texture. Per point:
-    // the record, the data file's values and each channel's copy of its own. Each transfer
-    // function holds a 4096-entry RGBA float table and its half-float texture.
+    // and an RGBA16F texture, each channel a float raster and a luminance-alpha float texture.
+    // Per point: the record and the velocity's three values, which are released once they are
+    // resampled; each channel its own value. The data file passes through a buffer of a fixed
+    // size. Each transfer function holds a 4096-entry RGBA float table and its half-float
+    // texture.
     const uint64_t texels = static_cast<uint64_t>(resolution) * static_cast<uint64_t>(resolution);
     const uint64_t transferFunction = 4096 * (16 + 8);
-    const uint64_t fixed =
-        texels * (32 + 12 + 12 + 8) + pointCount * (12 + 3 * 4) + transferFunction;
-    const uint64_t perChannel = texels * (4 + 8) + pointCount * (4 + 4) + transferFunction;
+    const uint64_t fixed = texels * (32 + 12 + 12 + 8) + pointCount * (12 + 3 * 4) +
+                           transferFunction + 2 * readPieceBytes;
+    const uint64_t perChannel = texels * (4 + 8) + pointCount * 4 + transferFunction;
     return fixed + numChannels * perChannel;
 }
 
@@ -108,7 +115,13 @@ FlowData::FlowData(const std::string& path, int32_t resolution)
 }
 
 FlowData::FlowData(const std::string& path, const NetCDFSelection& selection, int32_t resolution)
-    : rasterResolution(resolution), path(path)
+    : FlowData(path, selection, LoadProgress(), resolution)
+{
+}
+
+FlowData::FlowData(const std::string& path, const NetCDFSelection& selection,
+                   const LoadProgress& progress, int32_t resolution)
+    : rasterResolution(resolution), path(path), progress(progress)
 {
     // Allocation failures are the one exception the loader can meet. Caught here, the object
     // is complete and its destructor frees whatever was built before.
@@ -130,6 +143,14 @@ FlowData::FlowData(const std::string& path, const NetCDFSelection& selection, in
         fail("+ Error loading dataset: out of memory");
         loaded = false;
     }
+}
+
+bool FlowData::reportProgress(double fraction)
+{
+    if (!progress || progress(fraction))
+        return true;
+    fail("+ The load was cancelled");
+    return false;
 }
 
 void FlowData::fail(const std::string& message, bool blankLine, const std::string& reason)
@@ -237,20 +258,49 @@ bool FlowData::load(const std::string& path)
              true);
         return false;
     }
-    std::vector<Point3> points(pointCount);
-    gridFile.read(reinterpret_cast<char*>(points.data()), static_cast<std::streamsize>(gridBytes));
-    if (static_cast<uint64_t>(gridFile.gcount()) < gridBytes) {
+    // The last point is read ahead: every y is reversed against its y while the points come in.
+    const std::streampos firstRecord = gridFile.tellg();
+    Point3 lastFilePoint;
+    gridFile.seekg(firstRecord + static_cast<std::streamoff>(gridBytes - sizeof(Point3)));
+    gridFile.read(reinterpret_cast<char*>(&lastFilePoint), sizeof(Point3));
+    gridFile.seekg(firstRecord);
+    if (!gridFile) {
         fail("+ Error reading grid file.", true);
         return false;
     }
+    const uint64_t valueCount = pointCount * static_cast<uint64_t>(valuesPerPoint);
+    const uint64_t datBytes = valueCount * sizeof(float);  // below 2^64: both factors < 2^31
+    // Reading is nearly all of a load's time; the tables and the resampling make the rest.
+    const double readShare = 0.9;
+    const double perByte = readShare / static_cast<double>(gridBytes + datBytes);
+
+    // Read in pieces into a buffer that stays in the cache, and appended from there: the
+    // points are never zero-filled before they are read, nor gone through again.
+    FlowGrid::Intake intake(dimX, dimY, lastFilePoint);
+    {
+        const size_t pieceRecords = readPieceBytes / sizeof(Point3);
+        std::vector<Point3> piece(pieceRecords);
+        while (intake.received() < pointCount) {
+            const size_t count = std::min<uint64_t>(pieceRecords, pointCount - intake.received());
+            const auto bytes = static_cast<std::streamsize>(count * sizeof(Point3));
+            gridFile.read(reinterpret_cast<char*>(piece.data()), bytes);
+            if (gridFile.gcount() < bytes) {
+                fail("+ Error reading grid file.", true);
+                return false;
+            }
+            intake.append(piece.data(), count);
+            if (!reportProgress(perByte * static_cast<double>(intake.received() * sizeof(Point3))))
+                return false;
+        }
+    }
     gridFile.close();
 
-    const std::string geometryError = FlowGrid::geometryError(points, dimX, dimY, rasterResolution);
+    const std::string geometryError = intake.geometryError(rasterResolution);
     if (!geometryError.empty()) {
         fail("+ Error reading grid file: " + geometryError, true);
         return false;
     }
-    grid = new FlowGrid(std::move(points), dimX, dimY, rasterResolution);
+    grid = new FlowGrid(std::move(intake), rasterResolution);
 
     const std::string datPath = base + ".dat";
     std::cout << "- Loading grid file '" << datPath << "' ... " << std::endl;
@@ -263,26 +313,65 @@ bool FlowData::load(const std::string& path)
         fail("+ Error loading dat file:" + datPath, true, std::strerror(errno));
         return false;
     }
-    const uint64_t valueCount = pointCount * static_cast<uint64_t>(valuesPerPoint);
-    const uint64_t datBytes = valueCount * sizeof(float);  // below 2^64: both factors < 2^31
     if (remainingBytes(datFile) < datBytes) {
         fail("+ Error reading dat file:" + datPath, true);
         return false;
     }
-    // Left uninitialised: the read fills it completely or the load stops.
-    std::unique_ptr<float[]> data(new float[valueCount]);
-    datFile.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(datBytes));
-    if (static_cast<uint64_t>(datFile.gcount()) < datBytes) {
-        fail("+ Error reading dat file:" + datPath, true);
-        return false;
+    // The records are taken apart piece by piece as they are read: the velocity's three values
+    // of each point into one array (left uninitialised, every value is written), each channel's
+    // into its own, appended without a zero fill, its range found on the way. The whole data
+    // file is never in memory at once.
+    const size_t count = pointCount;
+    const size_t stride = static_cast<size_t>(valuesPerPoint);
+    std::unique_ptr<float[]> velocityValues(new float[count * 3]);
+    std::vector<std::vector<float>> channelValues(numChannels);
+    for (std::vector<float>& values : channelValues)
+        values.reserve(count);
+    std::vector<ValueRange> ranges(numChannels);
+    {
+        const size_t pieceRecords =
+            std::max<size_t>(1, readPieceBytes / (stride * sizeof(float)));
+        const std::unique_ptr<float[]> piece(new float[pieceRecords * stride]);
+        const std::unique_ptr<float[]> channelPiece(new float[pieceRecords]);
+        for (size_t done = 0; done < count;) {
+            const size_t records = std::min(pieceRecords, count - done);
+            const auto bytes = static_cast<std::streamsize>(records * stride * sizeof(float));
+            datFile.read(reinterpret_cast<char*>(piece.get()), bytes);
+            if (datFile.gcount() < bytes) {
+                fail("+ Error reading dat file:" + datPath, true);
+                return false;
+            }
+            float* velocityOut = velocityValues.get() + 3 * done;
+            const float* record = piece.get();
+            for (size_t p = 0; p < records; ++p, record += stride, velocityOut += 3) {
+                velocityOut[0] = record[0];
+                velocityOut[1] = record[1];
+                velocityOut[2] = record[2];
+                if (!std::isfinite(record[0]) || !std::isfinite(record[1]) ||
+                    !std::isfinite(record[2]))
+                    ++noDataPoints;
+            }
+            for (int k = 0; k < numChannels; ++k) {
+                ValueRange& range = ranges[k];
+                const float* value = piece.get() + 3 + k;
+                for (size_t p = 0; p < records; ++p, value += stride) {
+                    channelPiece[p] = *value;
+                    range.add(*value);
+                }
+                channelValues[k].insert(channelValues[k].end(), channelPiece.get(),
+                                        channelPiece.get() + records);
+            }
+            done += records;
+            if (!reportProgress(perByte * static_cast<double>(gridBytes + done * stride * 4)))
+                return false;
+        }
     }
     datFile.close();
 
-    // Only the resampled rasters of the velocity components are needed, so they are resampled
-    // straight from the interleaved records, without channels and textures or value arrays of
-    // their own. The three share one pass over the tables.
-    std::array<std::vector<float>, 3> components =
-        grid->resample3(data.get(), static_cast<size_t>(valuesPerPoint));
+    // Only the resampled rasters of the velocity components are needed: the three share one
+    // pass over the tables, and the point values go before anything else is built.
+    std::array<std::vector<float>, 3> components = grid->resample3(velocityValues.get(), 3);
+    velocityValues.reset();
     for (int i = 0; i < 3; ++i)
         std::cout << "Preprocess velocity channel: " << i << " complete" << std::endl;
     std::cout << "Preprocess velocity";
@@ -291,39 +380,15 @@ bool FlowData::load(const std::string& path)
         std::vector<float>().swap(component);
     std::cout << " complete" << std::endl;
 
-    {
-        const float* record = data.get();
-        for (size_t p = 0; p < static_cast<size_t>(pointCount); ++p, record += valuesPerPoint) {
-            if (!std::isfinite(record[0]) || !std::isfinite(record[1]) || !std::isfinite(record[2]))
-                ++noDataPoints;
-        }
-    }
-
-    // One pass in file order splits the channels' values out of the records, instead of a
-    // strided pass over the whole file per channel.
-    const size_t count = pointCount;
-    std::vector<std::vector<float>> channelValues(numChannels);
-    {
-        std::vector<float*> targets(numChannels);
-        for (int k = 0; k < numChannels; ++k) {
-            channelValues[k].resize(count);
-            targets[k] = channelValues[k].data();
-        }
-        const float* record = data.get();
-        for (size_t p = 0; p < count; ++p, record += valuesPerPoint)
-            for (int k = 0; k < numChannels; ++k)
-                targets[k][p] = record[3 + k];
-    }
-    data.reset();
-
     channels.reserve(numChannels);  // push_back below cannot fail and lose a channel
     for (int k = 3; k < valuesPerPoint; ++k) {
         std::cout << "Preprocess channel: " << k;
-        channels.push_back(new ChannelData(*grid, std::move(channelValues[k - 3])));
+        channels.push_back(
+            new ChannelData(*grid, std::move(channelValues[k - 3]), ranges[k - 3]));
         channels.back()->name = "Channel " + std::to_string(k - 2);
         std::cout << " complete" << std::endl;
     }
-    return true;
+    return reportProgress(1.0);
 }
 
 }  // namespace Orv

@@ -9,12 +9,17 @@
 #include "flow/VelocityField.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Orv {
 
 class NetCDFReader;
+
+// Told now and then how far a load has come (0 … 1, never decreasing), on the loading thread;
+// returning false asks the load to stop: it then fails with "the load was cancelled".
+using LoadProgress = std::function<bool(double fraction)>;
 
 class FlowData {
 public:
@@ -29,6 +34,9 @@ public:
     explicit FlowData(const std::string& path, int32_t resolution = 512);
     FlowData(const std::string& path, const NetCDFSelection& selection,
              int32_t resolution = 512);
+    // The same, reporting its progress to `progress`, which may stop it.
+    FlowData(const std::string& path, const NetCDFSelection& selection,
+             const LoadProgress& progress, int32_t resolution = 512);
     ~FlowData();
     FlowData(const FlowData&) = delete;
     FlowData& operator=(const FlowData&) = delete;
@@ -96,6 +104,9 @@ public:
 
 private:
     bool load(const std::string& path);
+    // Reports the fraction done; false (with `error` set) when the load is to stop.
+    bool reportProgress(double fraction);
+    LoadProgress progress;
     bool loadNetCDF(const std::string& path, const NetCDFSelection& selection);
     // Builds the velocity and the channels of one plane on the grid (the channel values move).
     void buildPlane(NetCDFField& plane);

@@ -30,14 +30,14 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
         return false;
     }
     netcdf = new NetCDFReader();
-    // What the load needs, before anything is read: the dataset as a .gri load builds it, the
-    // reader's own buffers, and per point the interleaved velocity components.
+    // What the load needs, before anything is read: the dataset as a .gri load builds it and
+    // the reader's own buffers.
     const uint64_t usable = availableMemoryBytes();
     const int resolution = rasterResolution;
     netcdf->checkMemory = [usable, resolution](uint64_t readerBytes, uint64_t points,
                                                size_t channelCount) -> std::string {
         const uint64_t needed =
-            estimatedLoadBytes(points, channelCount, resolution) + readerBytes + points * 3 * 4;
+            estimatedLoadBytes(points, channelCount, resolution) + readerBytes;
         if (needed <= usable)
             return {};
         const uint64_t mb = 1024 * 1024;
@@ -51,11 +51,15 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
         fail(prefix + reason, true);
         return false;
     }
-    const uint64_t points = netcdf->pointCount();
+    if (!reportProgress(0.0))
+        return false;
     if (!netcdf->read(field, reason)) {
         fail(prefix + reason, true);
         return false;
     }
+    // Reading the values is most of the load.
+    if (!reportProgress(0.8))
+        return false;
     dimX = static_cast<int32_t>(field.x.size());
     dimY = static_cast<int32_t>(field.y.size());
     dimZ = 1;
@@ -70,24 +74,28 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
     time = field.time;
     level = field.level;
 
-    std::vector<Point3> points3;
-    points3.reserve(points);
-    for (float y : field.y) {
-        for (float x : field.x)
-            points3.push_back({x, y, 0.0f});
+    // The points go row by row straight into the grid: no array of them all is built first.
+    const Point3 lastPoint{field.x.back(), field.y.back(), 0.0f};
+    FlowGrid::Intake intake(dimX, dimY, lastPoint);
+    {
+        std::vector<Point3> row(field.x.size());
+        for (float y : field.y) {
+            for (size_t i = 0; i < field.x.size(); ++i)
+                row[i] = {field.x[i], y, 0.0f};
+            intake.append(row.data(), row.size());
+        }
     }
-    const std::string geometryError =
-        FlowGrid::geometryError(points3, dimX, dimY, rasterResolution);
+    const std::string geometryError = intake.geometryError(rasterResolution);
     if (!geometryError.empty()) {
         fail(prefix + geometryError, true);
         return false;
     }
-    grid = new FlowGrid(std::move(points3), dimX, dimY, rasterResolution);
+    grid = new FlowGrid(std::move(intake), rasterResolution);
     buildPlane(field);
     // Only names, axes and labels are kept for the next plane; the values live in the rasters.
     std::vector<float>().swap(field.u);
     std::vector<float>().swap(field.v);
-    return true;
+    return reportProgress(1.0);
 }
 
 void FlowData::buildPlane(NetCDFField& plane)
@@ -99,14 +107,9 @@ void FlowData::buildPlane(NetCDFField& plane)
             ++noDataPoints;
     }
     {
-        // x, y and z of every point interleaved, as a data file holds them.
-        std::vector<float> interleaved(count * 3);
-        for (size_t p = 0; p < count; ++p) {
-            interleaved[3 * p] = plane.u[p];
-            interleaved[3 * p + 1] = plane.v[p];
-            interleaved[3 * p + 2] = 0.0f;
-        }
-        std::array<std::vector<float>, 3> components = grid->resample3(interleaved.data(), 3);
+        // u and v resampled where they are, z as zeros: no interleaved copy of the plane.
+        std::array<std::vector<float>, 3> components =
+            grid->resample3(plane.u.data(), plane.v.data(), nullptr);
         std::cout << "Preprocess velocity";
         velocity = new VelocityField(*grid, components[0], components[1], components[2]);
         std::cout << " complete" << std::endl;

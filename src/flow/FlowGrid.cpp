@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 namespace Orv {
 namespace {
@@ -62,8 +63,17 @@ std::string FlowGrid::geometryError(const std::vector<Point3>& points, int dimX,
         return "too many grid points";
     if (points.size() < static_cast<size_t>(dimX) * static_cast<size_t>(dimY))
         return "fewer points than dimX x dimY";
-    const Point3& first = points.front();
-    const Point3& last = points[static_cast<size_t>(dimX) * static_cast<size_t>(dimY) - 1];
+    return geometryError(points[0], points[1],
+                         points[static_cast<size_t>(dimX) * static_cast<size_t>(dimY) - 1], dimX,
+                         dimY, resolution);
+}
+
+std::string FlowGrid::geometryError(const Point3& first, const Point3& second, const Point3& last,
+                                    int dimX, int dimY, int resolution)
+{
+    if (dimX < 2 || dimY < 2)
+        return "a grid needs at least 2 points along x and along y, this one has " +
+               std::to_string(dimX) + " x " + std::to_string(dimY);
     const float extentX = last.x - first.x;
     const float extentY = std::abs(last.y - first.y);
     if (!std::isfinite(extentX) || !std::isfinite(extentY) || !(extentX > 0.0f) ||
@@ -75,20 +85,18 @@ std::string FlowGrid::geometryError(const std::vector<Point3>& points, int dimX,
         return "the grid is too elongated for a raster of " + std::to_string(resolution) +
                " texels (it would be " + std::to_string(size.width) + " x " +
                std::to_string(size.height) + ")";
-    if (storageOrder(points) == StorageOrder::Neither)
+    if (storageOrder(first, second) == StorageOrder::Neither)
         return "the first two points share neither their x nor their y (" +
-               std::to_string(points[0].x) + ", " + std::to_string(points[0].y) + " and " +
-               std::to_string(points[1].x) + ", " + std::to_string(points[1].y) +
+               std::to_string(first.x) + ", " + std::to_string(first.y) + " and " +
+               std::to_string(second.x) + ", " + std::to_string(second.y) +
                "), so the points are stored neither x-fastest nor y-fastest";
     return {};
 }
 
-FlowGrid::StorageOrder FlowGrid::storageOrder(const std::vector<Point3>& points)
+FlowGrid::StorageOrder FlowGrid::storageOrder(const Point3& a, const Point3& b)
 {
     // Points 0 and 1 are (0, 0) and (1, 0) in an x-fastest file, (0, 0) and (0, 1) in a
     // y-fastest one: the coordinate that changes between them tells the order.
-    const Point3& a = points[0];
-    const Point3& b = points[1];
     if (a.y == b.y && a.x != b.x)
         return StorageOrder::XFastest;
     if (a.x == b.x && a.y != b.y)
@@ -96,18 +104,95 @@ FlowGrid::StorageOrder FlowGrid::storageOrder(const std::vector<Point3>& points)
     return StorageOrder::Neither;
 }
 
-FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resolution)
-    : dimX(dimX), dimY(dimY), points(std::move(filePoints))
+FlowGrid::Intake::Intake(int dimX, int dimY, const Point3& lastFilePoint)
+    : dimX(dimX), dimY(dimY), lastFilePoint(lastFilePoint)
 {
-    // Only the points of the grid count; bytes after them in the file are not part of it.
-    points.resize(static_cast<size_t>(dimX) * static_cast<size_t>(dimY));
-    // Told from the file's own coordinates: reversing y may round two close values together.
-    flipped = storageOrder(points) == StorageOrder::YFastest;
-    const float lastY = points.back().y;
-    lastFileY = lastY;
-    for (Point3& p : points)
-        p.y = lastY - p.y;
+    // Reserved, not resized: the points are appended as they come, without a zero fill first.
+    points.reserve(static_cast<size_t>(dimX) * static_cast<size_t>(dimY));
+}
 
+void FlowGrid::Intake::append(const Point3* filePoints, size_t count)
+{
+    const size_t begin = points.size();
+    for (size_t k = 0; k < count && begin + k < 2; ++k)
+        firstFilePoints[begin + k] = filePoints[k];
+    points.insert(points.end(), filePoints, filePoints + count);
+    // Told from the file's own coordinates: reversing y may round two close values together.
+    const float lastY = lastFilePoint.y;
+    for (size_t k = begin; k < points.size(); ++k)
+        points[k].y = lastY - points[k].y;
+    // Which bound a coordinate goes into depends on the storage order, which the first two
+    // points tell.
+    if (points.size() >= 2)
+        countIntoBounds(points.size());
+}
+
+void FlowGrid::Intake::countIntoBounds(size_t end)
+{
+    if (counted == 0) {
+        flipped = storageOrder(firstFilePoints[0], firstFilePoints[1]) == StorageOrder::YFastest;
+        const float inf = std::numeric_limits<float>::infinity();
+        bounds = LineBounds{std::vector<float>(dimY, inf), std::vector<float>(dimY, -inf),
+                            std::vector<float>(dimX, inf), std::vector<float>(dimX, -inf)};
+    }
+    // In storage order: along a stored line one coordinate gives the line's own bound and the
+    // other the bounds across it. std::min and std::max keep the bound when the coordinate is
+    // NaN.
+    std::vector<float>& lineMin = flipped ? bounds.columnMinX : bounds.rowMinY;
+    std::vector<float>& lineMax = flipped ? bounds.columnMaxX : bounds.rowMaxY;
+    std::vector<float>& acrossMin = flipped ? bounds.rowMinY : bounds.columnMinX;
+    std::vector<float>& acrossMax = flipped ? bounds.rowMaxY : bounds.columnMaxX;
+    float Point3::*const lineCoordinate = flipped ? &Point3::x : &Point3::y;
+    float Point3::*const acrossCoordinate = flipped ? &Point3::y : &Point3::x;
+    const size_t lineLength = acrossMin.size();
+    size_t line = counted / lineLength;
+    size_t n = counted % lineLength;
+    const Point3* p = points.data() + counted;
+    for (size_t k = counted; k < end;) {
+        // The rest of one line, or of the piece.
+        const size_t stop = std::min(end, k + (lineLength - n));
+        float low = lineMin[line];
+        float high = lineMax[line];
+        for (; k < stop; ++k, ++n, ++p) {
+            low = std::min(low, p->*lineCoordinate);
+            high = std::max(high, p->*lineCoordinate);
+            acrossMin[n] = std::min(acrossMin[n], p->*acrossCoordinate);
+            acrossMax[n] = std::max(acrossMax[n], p->*acrossCoordinate);
+        }
+        lineMin[line] = low;
+        lineMax[line] = high;
+        if (n == lineLength) {
+            n = 0;
+            ++line;
+        }
+    }
+    counted = end;
+}
+
+std::string FlowGrid::Intake::geometryError(int resolution) const
+{
+    return FlowGrid::geometryError(firstFilePoints[0], firstFilePoints[1], lastFilePoint, dimX,
+                                   dimY, resolution);
+}
+
+FlowGrid::Intake FlowGrid::intakeOf(const std::vector<Point3>& filePoints, int dimX, int dimY)
+{
+    const size_t count = static_cast<size_t>(dimX) * static_cast<size_t>(dimY);
+    Intake intake(dimX, dimY, filePoints[count - 1]);
+    intake.append(filePoints.data(), count);
+    return intake;
+}
+
+FlowGrid::FlowGrid(const std::vector<Point3>& filePoints, int dimX, int dimY, int resolution)
+    : FlowGrid(intakeOf(filePoints, dimX, dimY), resolution)
+{
+}
+
+FlowGrid::FlowGrid(Intake intake, int resolution)
+    : dimX(intake.dimX), dimY(intake.dimY), flipped(intake.flipped),
+      points(std::move(intake.points))
+{
+    lastFileY = intake.lastFilePoint.y;
     firstPoint = points.front();
     lastPoint = points.back();
     extentX = lastPoint.x - firstPoint.x;
@@ -154,7 +239,7 @@ FlowGrid::FlowGrid(std::vector<Point3> filePoints, int dimX, int dimY, int resol
         columnX[u] = texelX(u);
     // A texel column's search window and x depend on u only, a texel row's on v only: their
     // bounds are worked out once per raster column and row, not per texel.
-    const LineBounds lines = lineBounds();
+    const LineBounds& lines = intake.bounds;
     std::vector<WindowBounds> columnBounds(rasterWidth);
     for (int u = 0; u < rasterWidth; ++u) {
         const int iBegin = std::max(startColumn[u] - 3, 0);
@@ -214,37 +299,6 @@ float FlowGrid::texelY(int v) const
     return fraction * extentY;
 }
 
-FlowGrid::LineBounds FlowGrid::lineBounds() const
-{
-    const float inf = std::numeric_limits<float>::infinity();
-    LineBounds b{std::vector<float>(dimY, inf), std::vector<float>(dimY, -inf),
-                 std::vector<float>(dimX, inf), std::vector<float>(dimX, -inf)};
-    // In storage order, so the points are read once and in sequence: along a stored line one
-    // coordinate gives the line's own bound and the other the bounds across it. std::min and
-    // std::max keep the bound when the coordinate is NaN.
-    std::vector<float>& lineMin = flipped ? b.columnMinX : b.rowMinY;
-    std::vector<float>& lineMax = flipped ? b.columnMaxX : b.rowMaxY;
-    std::vector<float>& acrossMin = flipped ? b.rowMinY : b.columnMinX;
-    std::vector<float>& acrossMax = flipped ? b.rowMaxY : b.columnMaxX;
-    float Point3::*const lineCoordinate = flipped ? &Point3::x : &Point3::y;
-    float Point3::*const acrossCoordinate = flipped ? &Point3::y : &Point3::x;
-    const size_t lineLength = acrossMin.size();
-    const Point3* p = points.data();
-    for (size_t line = 0; line < lineMin.size(); ++line) {
-        float low = lineMin[line];
-        float high = lineMax[line];
-        for (size_t n = 0; n < lineLength; ++n, ++p) {
-            low = std::min(low, p->*lineCoordinate);
-            high = std::max(high, p->*lineCoordinate);
-            acrossMin[n] = std::min(acrossMin[n], p->*acrossCoordinate);
-            acrossMax[n] = std::max(acrossMax[n], p->*acrossCoordinate);
-        }
-        lineMin[line] = low;
-        lineMax[line] = high;
-    }
-    return b;
-}
-
 FlowGrid::Cell FlowGrid::findCell(const Point3& w, int i0, int j0, const WindowBounds& columnBounds,
                                   const WindowBounds& rowBounds) const
 {
@@ -301,58 +355,80 @@ double cornerTerm(float weight, float value)
     return static_cast<double>(weight) * static_cast<double>(value);
 }
 
-// Element e of point k is values[k · stride + e], for e < Count; its raster is rasters[e].
+// Element e of point k is bases[e][k · strides[e]], for e < Count; its raster is rasters[e].
 template <int Count>
 void resampleElements(const std::vector<std::array<uint32_t, 4>>& cellCorners,
-                      const std::vector<std::array<float, 4>>& cellWeights, const float* values,
-                      size_t stride, float* const* rasters)
+                      const std::vector<std::array<float, 4>>& cellWeights,
+                      const float* const* bases, const size_t* strides, float* const* rasters)
 {
     for (size_t k = 0; k < cellCorners.size(); ++k) {
         const std::array<uint32_t, 4>& c = cellCorners[k];
         const std::array<float, 4>& w = cellWeights[k];
-        const float* v0 = values + c[0] * stride;
-        const float* v1 = values + c[1] * stride;
-        const float* v2 = values + c[2] * stride;
-        const float* v3 = values + c[3] * stride;
         for (int e = 0; e < Count; ++e) {
+            const float v0 = bases[e][c[0] * strides[e]];
+            const float v1 = bases[e][c[1] * strides[e]];
+            const float v2 = bases[e][c[2] * strides[e]];
+            const float v3 = bases[e][c[3] * strides[e]];
             // One rounding: products and sum in double, in this order.
-            const double sum = static_cast<double>(w[1]) * static_cast<double>(v1[e]) +
-                               static_cast<double>(w[0]) * static_cast<double>(v0[e]) +
-                               static_cast<double>(w[2]) * static_cast<double>(v2[e]) +
-                               static_cast<double>(w[3]) * static_cast<double>(v3[e]);
+            const double sum = static_cast<double>(w[1]) * static_cast<double>(v1) +
+                               static_cast<double>(w[0]) * static_cast<double>(v0) +
+                               static_cast<double>(w[2]) * static_cast<double>(v2) +
+                               static_cast<double>(w[3]) * static_cast<double>(v3);
             if (!std::isnan(sum)) {
                 rasters[e][k] = static_cast<float>(sum);
                 continue;
             }
             // Only a texel next to no data comes here: the sum again, in the same order,
             // without the corners it does not use. A corner it uses keeps it no data.
-            const double used = cornerTerm(w[1], v1[e]) + cornerTerm(w[0], v0[e]) +
-                                cornerTerm(w[2], v2[e]) + cornerTerm(w[3], v3[e]);
+            const double used = cornerTerm(w[1], v1) + cornerTerm(w[0], v0) +
+                                cornerTerm(w[2], v2) + cornerTerm(w[3], v3);
             rasters[e][k] = static_cast<float>(used);
         }
     }
 }
 
+template <int Count>
+std::array<std::vector<float>, Count> resampleAll(const FlowGrid& grid,
+                                                  const float* const* bases,
+                                                  const size_t* strides)
+{
+    std::array<std::vector<float>, Count> raster;
+    float* rasters[Count];
+    for (int e = 0; e < Count; ++e) {
+        raster[e].resize(grid.cellCorners.size());
+        rasters[e] = raster[e].data();
+    }
+    resampleElements<Count>(grid.cellCorners, grid.cellWeights, bases, strides, rasters);
+    return raster;
+}
+
+// What a missing array reads as: every point's value is this one zero (stride 0).
+const float zero = 0.0f;
+
 }  // namespace
 
 std::vector<float> FlowGrid::resample(const std::vector<float>& values) const
 {
-    std::vector<float> raster(cellCorners.size());
-    float* const rasters[1] = {raster.data()};
-    resampleElements<1>(cellCorners, cellWeights, values.data(), 1, rasters);
-    return raster;
+    const float* const bases[1] = {values.data()};
+    const size_t strides[1] = {1};
+    return std::move(resampleAll<1>(*this, bases, strides)[0]);
 }
 
 std::array<std::vector<float>, 3> FlowGrid::resample3(const float* values, size_t stride) const
 {
-    std::array<std::vector<float>, 3> raster;
-    float* rasters[3];
-    for (int e = 0; e < 3; ++e) {
-        raster[e].resize(cellCorners.size());
-        rasters[e] = raster[e].data();
-    }
-    resampleElements<3>(cellCorners, cellWeights, values, stride, rasters);
-    return raster;
+    const float* const bases[3] = {values, values + 1, values + 2};
+    const size_t strides[3] = {stride, stride, stride};
+    return resampleAll<3>(*this, bases, strides);
+}
+
+std::array<std::vector<float>, 3> FlowGrid::resample3(const float* x, const float* y,
+                                                      const float* z) const
+{
+    const float* const bases[3] = {x != nullptr ? x : &zero, y != nullptr ? y : &zero,
+                                   z != nullptr ? z : &zero};
+    const size_t strides[3] = {x != nullptr ? 1u : 0u, y != nullptr ? 1u : 0u,
+                               z != nullptr ? 1u : 0u};
+    return resampleAll<3>(*this, bases, strides);
 }
 
 }  // namespace Orv
