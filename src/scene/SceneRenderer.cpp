@@ -131,7 +131,7 @@ void SceneRenderer::renderOverlays() const
         glPushMatrix();
         glTranslatef(-a, -1.0f, 0.0f);
         glScalef(2.0f * a, 2.0f, 1.0f);
-        arrowPlot->renderArrows(flowData->velocity->texture, pixelScale);
+        arrowPlot->renderArrows(flowData->velocity->texture);
         glPopMatrix();
     }
     glStencilFunc(GL_ALWAYS, 0, ~0u);
