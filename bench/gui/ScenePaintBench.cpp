@@ -88,9 +88,7 @@ void BM_Paint(benchmark::State& state, const std::string& dataset)
     state.counters["canvasHeight"] = height;
     state.counters["lines"] = static_cast<double>(canvas.scene->streamlines->lines.size());
     const ArrowPlot& arrows = *canvas.scene->arrowPlot;
-    state.counters["arrows"] = arrows.enabled && arrows.arrowPoints != nullptr
-                                   ? static_cast<double>(arrows.arrowPoints->vertices.size())
-                                   : 0.0;
+    state.counters["arrows"] = arrows.enabled ? static_cast<double>(arrows.arrowCount()) : 0.0;
     state.counters["arrowTexture"] = arrows.textureLoaded ? 1 : 0;
 }
 

@@ -18,6 +18,8 @@ StreamlineSet::StreamlineSet(FlowData* data) : flowData(data), sampleGrid(new Sa
 
 StreamlineSet::~StreamlineSet()
 {
+    if (drawing != nullptr && drawingRelease != nullptr)
+        drawingRelease(drawing);
     for (Streamline* line : lines)
         delete line;
     sampleGrid->clearCells();
@@ -153,6 +155,7 @@ void StreamlineSet::computeStreamlines()
     for (Streamline* line : lines)
         delete line;
     lines.clear();
+    ++linesVersion;
 
     std::cout << "process streamlines ";
     if (stepSize > 0.0f && std::isfinite(stepSize)) {

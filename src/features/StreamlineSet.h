@@ -38,6 +38,7 @@
 namespace Orv {
 
 class FlowData;
+struct StreamlineDrawing;
 
 class StreamlineSet {
 public:
@@ -68,15 +69,23 @@ public:
     static float separationFor(float d);
     static float dtestInForce(float dtest);
 
-    // Draws every line at lineWidth × pixelScale, or with tapering along its profile, in
-    // `color`. Needs a current GL context with the canvas's world set up; leaves the modelview
-    // matrix as found.
+    // Draws every line at lineWidth × pixelScale pixels, or with tapering along its profile
+    // (features/StreamlineStrips.h), in `color`, all lines in one call. The strips are built on
+    // the first draw and again after the lines or `tapering` changed; width and colour take
+    // effect without a rebuild. Needs a current GL context with the canvas's world set up;
+    // leaves the modelview matrix as found.
     void renderStreamlines(float pixelScale = 1.0f) const;
-    void renderLine(const Streamline& line, float pixelScale = 1.0f) const;
 
     FlowData* flowData;              // not owned
     std::vector<Streamline*> lines;  // owned, in creation order
     SampleGrid* sampleGrid;          // owned
+    // Counted up by computeStreamlines; code that changes `lines` or their taper profiles
+    // otherwise counts it up too, so the drawn strips are built again.
+    uint64_t linesVersion = 0;
+    // Made by the first renderStreamlines and given back through drawingRelease, which the GL
+    // half sets, so this class itself needs no GL; the set must go with that context current.
+    mutable StreamlineDrawing* drawing = nullptr;
+    mutable void (*drawingRelease)(StreamlineDrawing*) = nullptr;
 
     bool enabled = false;      // drawn by the canvas; the "Enable" box writes it
     // Integration, read by every line when it is traced (custom lines too); changing them

@@ -12,22 +12,44 @@
 
 namespace Orv {
 
+namespace {
+
+// The glyph's texels reach 0.82 of the texture's half side along the arrow, 0.47 across it.
+constexpr float glyphReach = 0.82f;
+// How far across the arrow its quad reaches, in the texture's half sides: the glyph with room
+// for the blur of the smaller mipmap levels, which small arrows are drawn from.
+constexpr float acrossReach = 0.75f;
+
+// The grid of setDensity; false (and 0 × 0) when it has no row or no column.
+bool arrowGrid(float aspectRatio, float density, int& columns, int& rows)
+{
+    columns = 0;
+    rows = 0;
+    const double perSide = static_cast<double>(density) * 50.0;
+    const double columnCount = static_cast<double>(aspectRatio) * perSide;
+    // A NaN or huge density would make the conversion undefined: no arrows then.
+    if (!(perSide >= 1.0) || !(columnCount >= 1.0) || perSide > 1.0e5 || columnCount > 1.0e5)
+        return false;
+    columns = static_cast<int>(std::trunc(columnCount));
+    rows = static_cast<int>(std::trunc(perSide));
+    return true;
+}
+
+}  // namespace
+
 ArrowPlot::ArrowPlot(const std::string& texturePath) : texturePath(texturePath) {}
 
 ArrowPlot::~ArrowPlot()
 {
     delete arrowTexture;
     delete effect;
-    delete arrowPoints;
+    delete arrowQuads;
 }
 
 void ArrowPlot::initialize()
 {
     if (initialized)
         return;
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-    // Sprite coordinates start at the lower left, so the effect's y runs up like the world's.
-    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
     arrowTexture = new Texture2D();
     textureLoaded = loadTexture2D(*arrowTexture, texturePath);
     setTexture2DParameters(*arrowTexture, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR,
@@ -39,13 +61,10 @@ void ArrowPlot::initialize()
 
 std::vector<VertexPA> arrowSamplePositions(float aspectRatio, float density)
 {
-    const double perSide = static_cast<double>(density) * 50.0;
-    const double columnCount = static_cast<double>(aspectRatio) * perSide;
-    // A NaN or huge density would make the conversion undefined: no arrows then.
-    if (!(perSide >= 1.0) || !(columnCount >= 1.0) || perSide > 1.0e5 || columnCount > 1.0e5)
+    int columns = 0;
+    int rows = 0;
+    if (!arrowGrid(aspectRatio, density, columns, rows))
         return {};
-    const int columns = static_cast<int>(std::trunc(columnCount));
-    const int rows = static_cast<int>(std::trunc(perSide));
     const float stepX = static_cast<float>(1.0 / columns);
     const float stepY = static_cast<float>(1.0 / rows);
     const float halfX = stepX * 0.5f;
@@ -66,41 +85,58 @@ std::vector<VertexPA> arrowSamplePositions(float aspectRatio, float density)
 void ArrowPlot::setDensity(float newDensity)
 {
     density = newDensity;
-    delete arrowPoints;
-    arrowPoints = nullptr;
-    std::vector<VertexPA> positions = arrowSamplePositions(aspectRatio, density);
+    delete arrowQuads;
+    arrowQuads = nullptr;
+    int gridColumns = 0;
+    int gridRows = 0;
+    arrowGrid(aspectRatio, density, gridColumns, gridRows);
+    columns = static_cast<std::size_t>(gridColumns);
+    rows = static_cast<std::size_t>(gridRows);
+    const std::vector<VertexPA> positions = arrowSamplePositions(aspectRatio, density);
     if (positions.empty())
         return;
-    arrowPoints = new VertexBufferPA();
-    arrowPoints->vertices = std::move(positions);
-    arrowPoints->indices.resize(arrowPoints->vertices.size());
-    for (std::size_t k = 0; k < arrowPoints->indices.size(); ++k)
-        arrowPoints->indices[k] = static_cast<uint32_t>(k);
-    arrowPoints->upload();
-    arrowPoints->mode = GL_POINTS;
+    arrowQuads = new VertexBufferPA();
+    arrowQuads->vertices.reserve(positions.size() * 4);
+    arrowQuads->indices.reserve(positions.size() * 6);
+    for (const VertexPA& position : positions) {
+        const auto first = static_cast<uint32_t>(arrowQuads->vertices.size());
+        for (int corner = 0; corner < 4; ++corner)
+            arrowQuads->vertices.push_back({position.x, position.y, static_cast<float>(corner)});
+        for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u})
+            arrowQuads->indices.push_back(first + k);
+    }
+    arrowQuads->upload();
+    arrowQuads->mode = GL_TRIANGLES;
 }
 
-float ArrowPlot::glyphLength(float magnitude, float pixelScale) const
+float ArrowPlot::gridSpacing() const
 {
-    const float sprite = (arrowSize * 0.4f + 20.0f) * pixelScale;
+    if (columns == 0 || rows == 0)
+        return 0.0f;
+    return std::min(aspectRatio / static_cast<float>(columns), 1.0f / static_cast<float>(rows));
+}
+
+float ArrowPlot::glyphFrame(float pixelsPerDomainHeight) const
+{
+    const float sizeFraction = (arrowSize * 0.4f + 20.0f) / 60.0f;
+    return gridSpacing() * sizeFraction / glyphReach * pixelsPerDomainHeight;
+}
+
+float ArrowPlot::glyphLength(float magnitude, float pixelsPerDomainHeight) const
+{
     const float range = velocityMax - velocityMin;
     const float relative = range > 0.0f ? std::clamp((magnitude - velocityMin) / range, 0.0f, 1.0f)
                                         : 1.0f;
     const float grown = 0.2f + 0.8f * relative;
     const float factor = std::clamp(magnitudeFactor, 0.0f, 1.0f);
-    return 0.82f * sprite * (1.0f + (grown - 1.0f) * factor);
+    return glyphReach * glyphFrame(pixelsPerDomainHeight) * (1.0f + (grown - 1.0f) * factor);
 }
 
-void ArrowPlot::renderArrows(const Texture2D& velocityTexture, float pixelScale)
+void ArrowPlot::renderArrows(const Texture2D& velocityTexture)
 {
-    // Without its glyph an arrow would be a solid square: no arrows then.
-    if (!initialized || arrowPoints == nullptr || !textureLoaded)
+    // Without its glyph an arrow would be a solid rectangle: no arrows then.
+    if (!initialized || arrowQuads == nullptr || !textureLoaded)
         return;
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glEnable(GL_POINT_SPRITE);
-    glPointSize((arrowSize * 0.4f + 20.0f) * pixelScale);
-
     CGtechnique technique = cgGetNamedTechnique(effect->cgEffect, "ArrowPlot");
     if (cgValidateTechnique(technique) != CG_FALSE)
         effect->technique = technique;
@@ -112,19 +148,18 @@ void ArrowPlot::renderArrows(const Texture2D& velocityTexture, float pixelScale)
     cgGLSetParameter3f(effect->parameters["ArrowColor"], color[0], color[1], color[2]);
     cgGLSetParameter3f(effect->parameters["ArrowLengthRange"], velocityMin, velocityMax,
                        magnitudeFactor);
+    // glyphFrame(1) is the frame's side in domain heights.
+    cgGLSetParameter3f(effect->parameters["ArrowFrame"], aspectRatio, 0.5f * glyphFrame(1.0f),
+                       acrossReach);
 
     effect->pass = cgGetFirstPass(effect->technique);
     cgSetPassState(effect->pass);
     // The effect blends the colour; the alpha gathers what is drawn, as for every overlay.
     overlayBlending();
-    arrowPoints->bind();
-    arrowPoints->draw(0, static_cast<int>(arrowPoints->indices.size()));
-    arrowPoints->unbind();
+    arrowQuads->bind();
+    arrowQuads->draw(0, static_cast<int>(arrowQuads->indices.size()));
+    arrowQuads->unbind();
     cgResetPassState(effect->pass);
-
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_POINT_SPRITE);
 }
 
 }  // namespace Orv

@@ -22,12 +22,6 @@ CustomStreamline::CustomStreamline(const StreamlineSet& owner, const Point3& see
     traceFree(*this, seed, -1.0f);
 }
 
-CustomStreamline::~CustomStreamline()
-{
-    if (displayList != 0)
-        glDeleteLists(displayList, 1);
-}
-
 int stripScale(int rasterWidth, int rasterHeight)
 {
     return static_cast<int>(
@@ -71,35 +65,18 @@ std::vector<StripVertex> customStripVertices(const PointList& points, float half
     return strip;
 }
 
-void CustomStreamline::buildDisplayList()
+void CustomStreamline::appendStrip(StripList& strips) const
 {
-    // Built again, the line keeps its list name and compiles it anew: a second name would
-    // leave the first one reserved for as long as the context lives.
-    if (displayList == 0)
-        displayList = glGenLists(1);
-    if (points.size() < 2) {
-        glNewList(displayList, GL_COMPILE);
-        glEndList();
+    if (points.size() < 2)
         return;
-    }
     const FlowGrid& grid = *set->flowData->grid;
     const int q = stripScale(grid.rasterWidth, grid.rasterHeight);
     const float halfWidth = width * static_cast<float>(q);
-    const std::vector<StripVertex> strip = customStripVertices(points, halfWidth, set->stepSize, q);
-    glNewList(displayList, GL_COMPILE);
-    glBegin(GL_TRIANGLE_STRIP);
-    for (const StripVertex& vertex : strip) {
-        glTexCoord2f(vertex.s, vertex.t);
-        glVertex3f(vertex.x, vertex.y, 0.0f);
-    }
-    glEnd();
-    glEndList();
-}
-
-void CustomStreamline::draw() const
-{
-    glColor4f(color[0], color[1], color[2], opacity);
-    glCallList(displayList);
+    strips.beginStrip();
+    for (const StripVertex& vertex : customStripVertices(points, halfWidth, set->stepSize, q))
+        strips.vertices.push_back({vertex.x, vertex.y, vertex.s, vertex.t, 0.0f, 1.0f, color[0],
+                                   color[1], color[2], opacity});
+    strips.endStrip();
 }
 
 }  // namespace Orv

@@ -1,5 +1,6 @@
 // One streamline seeded by the user: traced freely in both directions from its seed (no
-// spacing tests), then turned once into a textured triangle strip in a display list.
+// spacing tests), drawn as a textured triangle strip (CustomStreamlines draws every line's
+// strip from one buffer).
 //
 // Units are raster cells. The strip is `width` × q raster cells to either side of the line,
 // q = trunc(max(rasterWidth, rasterHeight) / 512); its texture coordinate s runs across it
@@ -14,7 +15,7 @@
 
 #include "features/TracedLine.h"
 #include "flow/Point3.h"
-#include "render/OpenGL.h"
+#include "render/StripBuffer.h"
 
 #include <array>
 #include <vector>
@@ -34,18 +35,14 @@ public:
     // Traces from seed (raster units) forward, then backward, with the set's current step size
     // and method. Needs no GL.
     CustomStreamline(const StreamlineSet& set, const Point3& seed);
-    // Frees the display list (with the context it was made in current).
-    ~CustomStreamline();
+    ~CustomStreamline() = default;
     CustomStreamline(const CustomStreamline&) = delete;
     CustomStreamline& operator=(const CustomStreamline&) = delete;
 
-    // Compiles the strip of the points, `width` and the set's step size into the line's display
-    // list (named on the first call, compiled anew on later ones). A line with fewer than two
-    // points gets an empty list: drawing it shows nothing.
-    void buildDisplayList();
-    // glColor4f(color, opacity) and the display list; the caller sets up texture, blending and
-    // the raster-to-world transform.
-    void draw() const;
+    // The strip of the points, `width` and the set's step size, in the line's colour and
+    // opacity, appended to strips as one strip (texture coordinates s, t; raster position);
+    // a line with fewer than two points adds nothing.
+    void appendStrip(StripList& strips) const;
 
     // Where the line was seeded (raster units), so it can be traced again on another plane of
     // the same dataset.
@@ -54,7 +51,6 @@ public:
     float width = 4.5f;
     float opacity = 1.0f;
     std::array<float, 3> color = {1.0f, 1.0f, 1.0f};
-    GLuint displayList = 0;  // 0 until buildDisplayList
 };
 
 // The strip vertices of a line, in triangle-strip order. halfWidth is E = width × q in raster

@@ -35,9 +35,9 @@ void CustomStreamlines::retraceAll()
         traced->width = previous->width;
         traced->opacity = previous->opacity;
         traced->color = previous->color;
-        traced->buildDisplayList();
         previous = std::move(traced);
     }
+    ++changes;
 }
 
 int CustomStreamlines::addStreamline(const Point3& seed)
@@ -53,8 +53,8 @@ void CustomStreamlines::addStreamline(const Point3& seed, const std::array<float
     made->width = lineWidth + 1.5f;
     made->opacity = lineOpacity;
     made->color = lineColor;
-    made->buildDisplayList();
     lines.push_back(std::move(made));
+    ++changes;
 }
 
 void CustomStreamlines::remove(std::vector<int> indices)
@@ -65,6 +65,7 @@ void CustomStreamlines::remove(std::vector<int> indices)
     for (int index : indices)
         if (index >= 0 && static_cast<size_t>(index) < lines.size())
             lines.erase(lines.begin() + index);
+    ++changes;
 }
 
 CustomStreamline* CustomStreamlines::line(unsigned index) const
@@ -88,9 +89,19 @@ void CustomStreamlines::renderCustomLines() const
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     overlayBlending();
+    if (!stripsBuilt || stripsBuiltAt != changes) {
+        StripList list;
+        for (const std::unique_ptr<CustomStreamline>& customLine : lines)
+            customLine->appendStrip(list);
+        uploadStrips(strips, list);
+        stripsBuilt = true;
+        stripsBuiltAt = changes;
+    }
     glBindTexture(GL_TEXTURE_2D, texture->id);
-    for (const std::unique_ptr<CustomStreamline>& customLine : lines)
-        customLine->draw();
+    // The texture modulated by each line's colour and opacity, carried by its vertices.
+    drawStrips(strips, true);
+    // After a draw from a colour array the current colour is undefined: white, as it starts.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);

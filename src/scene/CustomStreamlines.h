@@ -1,9 +1,12 @@
 // The user's seeded streamlines of one dataset: the lines in the order they were made, their
 // strip texture and the settings applied to lines added next. The window's list box only shows
-// them ("customLine" per line); the lines and their display lists belong here and are freed
-// here (with the context they were made in current).
+// them ("customLine" per line); the lines and the buffer they are drawn from belong here and
+// are freed here (with the context they were made in current). Every line's strip, in the
+// order the lines were made, goes into one buffer that is built again only when the lines
+// change, and is drawn in one call.
 #pragma once
 
+#include "render/StripBuffer.h"
 #include "scene/CustomStreamline.h"
 
 #include <array>
@@ -33,11 +36,16 @@ public:
                        float lineOpacity, float lineWidth);
     // Removes the lines at the given indices (any order; indices past the end are ignored).
     void remove(std::vector<int> indices);
-    void clear() { lines.clear(); }
+    void clear()
+    {
+        lines.clear();
+        ++changes;
+    }
     // Traces every line again from its seed, with the look it was made with and the set's
     // current step size and method (the dataset's velocity was replaced).
     void retraceAll();
-    // Draws every line in the canvas world (raster row 0 along the top edge).
+    // Draws every line in the canvas world (raster row 0 along the top edge), rebuilding the
+    // buffer first when the lines changed.
     void renderCustomLines() const;
     // Line `index`, or null past the end.
     CustomStreamline* line(unsigned index) const;
@@ -51,6 +59,13 @@ public:
     float opacity = 1.0f;
     float width = 3.0f;  // the line's half-width setting is this + 1.5
     std::array<float, 3> color = {1.0f, 1.0f, 1.0f};
+    // Counts every change of `lines` made through the functions above; code that changes the
+    // vector or a line's look otherwise counts it up too, so the buffer is built again.
+    unsigned long changes = 0;
+    // The strips as last built, and the count of changes they were built at.
+    mutable StripBuffer strips;
+    mutable unsigned long stripsBuiltAt = 0;
+    mutable bool stripsBuilt = false;
 };
 
 }  // namespace Orv

@@ -218,7 +218,7 @@ void Scene::applyArrows(const ViewArrows& next)
     arrowPlot->magnitudeFactor = single(next.magnitudeFactor);
     arrowPlot->color = singleColour(next.colour);
     // The sample positions live in a vertex buffer: only rebuilt when the density moved.
-    if (densityChanged || arrowPlot->arrowPoints == nullptr)
+    if (densityChanged || arrowPlot->arrowQuads == nullptr)
         arrowPlot->setDensity(single(next.density));
 }
 

@@ -177,8 +177,13 @@ FigureAnnotations Scene::figureAnnotations(int width, int height,
         room.noDataSwatch = figure.legend.noDataSwatch;
         room.axes = figure.axes.shown;
         room.arrowKey = true;
-        const double maxLength = layoutFigure(room).arrowKey.width;
-        const float scale = pixelScale(width, height);
+        const FigureLayout layout = layoutFigure(room);
+        const double maxLength = layout.arrowKey.width;
+        // The arrows belong to the domain: their size follows its height in pixels (the
+        // picture's projection fits the whole domain into its rectangle at zoom 1) and the zoom.
+        const float scale = view.zoom * std::min(static_cast<float>(layout.domain.height),
+                                                 static_cast<float>(layout.domain.width) /
+                                                     static_cast<float>(figure.domainAspect));
         key.value = niceArrowReference(arrowPlot->velocityMax);
         for (int k = 0; k < 40 && key.value > 0.0 &&
                         arrowPlot->glyphLength(static_cast<float>(key.value), scale) > maxLength;

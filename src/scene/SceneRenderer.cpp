@@ -150,7 +150,7 @@ void SceneRenderer::renderOverlays() const
         glPushMatrix();
         glTranslatef(-a, -1.0f, 0.0f);
         glScalef(2.0f * a, 2.0f, 1.0f);
-        arrowPlot->renderArrows(flowData->velocity->texture, pixelScale);
+        arrowPlot->renderArrows(flowData->velocity->texture);
         glPopMatrix();
     }
     glStencilFunc(GL_ALWAYS, 0, ~0u);
@@ -206,7 +206,7 @@ std::string SceneRenderer::overlayKey() const
     append(key, arrowPlot);
     if (arrowPlot != nullptr && arrowPlot->enabled) {
         const ArrowPlot& arrows = *arrowPlot;
-        append(key, arrows.arrowPoints);
+        append(key, arrows.arrowQuads);
         append(key, arrows.density);
         append(key, arrows.aspectRatio);
         append(key, arrows.arrowSize);

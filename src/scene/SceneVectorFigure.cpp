@@ -4,6 +4,7 @@
 
 #include "features/Streamline.h"
 #include "features/StreamlineSet.h"
+#include "features/StreamlineStrips.h"
 #include "figure/VectorFigure.h"
 #include "flow/FlowData.h"
 #include "render/ImageExport.h"
@@ -51,25 +52,6 @@ FigureColour colourOf(const std::array<float, 3>& rgb, float alpha)
     return {rgb[0], rgb[1], rgb[2], alpha};
 }
 
-// Width of segment k (points k → k + 1) of a tapered line as the GL drawing gives it: the
-// strip begun at the last taper index at or before k; none before the first.
-std::vector<float> taperedSegmentWidths(const Streamline& line, float width)
-{
-    std::vector<float> widths;
-    const size_t count = line.points.size();
-    if (count < 2)
-        return widths;
-    widths.assign(count - 1, 0.0f);
-    size_t j = 0;
-    float current = 0.0f;
-    for (size_t i = 0; i + 1 < count; ++i) {
-        if (j < line.taperIndices.size() && line.taperIndices[j] == static_cast<int32_t>(i))
-            current = line.taperWidths[j++] * width;
-        widths[i] = current;
-    }
-    return widths;
-}
-
 void addStreamlines(const StreamlineSet& set, const FigureMapping& map, float pixelScale,
                     std::vector<FigurePolyline>& out)
 {
@@ -104,9 +86,11 @@ void addCustomLines(const CustomStreamlines& custom, const FlowGrid& grid,
 }
 
 void addArrows(const ArrowPlot& plot, const VelocityField& velocity, const FlowGrid& grid,
-               const FigureMapping& map, float pixelScale, std::vector<FigureArrow>& out)
+               const FigureMapping& map, std::vector<FigureArrow>& out)
 {
-    const float sprite = (plot.arrowSize * 0.4f + 20.0f) * pixelScale;
+    // The arrows belong to the domain: their size follows its height in pixels.
+    const auto pixelsPerDomainHeight =
+        static_cast<float>(map.pixelsPerRasterUnit() * grid.rasterHeight);
     for (const VertexPA& sample : arrowSamplePositions(plot.aspectRatio, plot.density)) {
         // The unit square's (x, y) reads the velocity texture at (x, 1 − y): raster texel
         // centres lie half a texel in.
@@ -125,9 +109,9 @@ void addArrows(const ArrowPlot& plot, const VelocityField& velocity, const FlowG
         arrow.position = map.pixel(rasterX, rasterY);
         // Stored y is negated: in figure pixels (y down) the vector reads as stored.
         arrow.direction = {v.x, v.y};
-        arrow.length = plot.glyphLength(magnitude, pixelScale);
-        // The glyph's shaft is about a fifth of the sprite wide.
-        arrow.width = 0.2f * sprite;
+        arrow.length = plot.glyphLength(magnitude, pixelsPerDomainHeight);
+        // The glyph's shaft is about a fifth of its texture's square wide.
+        arrow.width = 0.2f * plot.glyphFrame(pixelsPerDomainHeight);
         arrow.colour = colourOf(plot.color, 1.0f);
         arrow.opacity = plot.opacity;
         out.push_back(arrow);
@@ -176,7 +160,7 @@ bool writeSceneVectorFigure(Scene& scene, int width, int height, const std::stri
     if (scene.customStreamlines != nullptr && scene.customStreamlines->active)
         addCustomLines(*scene.customStreamlines, *data.grid, map, content.polylines);
     if (scene.arrowPlot != nullptr && scene.arrowPlot->enabled && scene.arrowPlot->textureLoaded)
-        addArrows(*scene.arrowPlot, *data.velocity, *data.grid, map, pixelScale, content.arrows);
+        addArrows(*scene.arrowPlot, *data.velocity, *data.grid, map, content.arrows);
     content.annotations = scene.figureAnnotations(width, height, scene.camera);
     return writeVectorFigure(path, content, failure);
 }

@@ -298,8 +298,8 @@ TEST_F(SettingsGuiTest, SlidersWriteTheirScaledValuesWhileTheThumbMoves)
     }
     // The density slider rebuilds the arrow grid for the dataset's extent ratio.
     slide(frame->arrowDensitySlider, 50, wxEVT_SCROLL_THUMBTRACK);
-    ASSERT_NE(arrows->arrowPoints, nullptr);
-    EXPECT_EQ(arrows->arrowPoints->vertices.size(),
+    ASSERT_NE(arrows->arrowQuads, nullptr);
+    EXPECT_EQ(arrows->arrowCount(),
               arrowSamplePositions(canvas->camera->datasetAspect, 0.5f).size());
     EXPECT_GT(arrowSamplePositions(canvas->camera->datasetAspect, 0.5f).size(), 25u * 48u);
 }

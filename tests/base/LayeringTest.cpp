@@ -2,9 +2,9 @@
 // annotations (figure), the GL wrappers (render), colour maps (tf), datasets (flow), streamlines
 // (features), view settings and files (view), the scene, and the window (app) on top. The model
 // (base, movie, figure, tf, flow, features, view) is built without GL and wx: its files include
-// neither, and of render only the texture records, which need no GL; a model class's GL half
-// lives beside it in a file named *Texture.cpp or *Render.cpp, which the build puts into the
-// GL library. Only app uses wx. A file that breaks this fails here with its name and the line.
+// neither, and of render only the texture and strip records, which need no GL; a model class's
+// GL half lives beside it in a file named *Texture.cpp or *Render.cpp, which the build puts into
+// the GL library. Only app uses wx. A file that breaks this fails here with its name and the line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,8 @@ TEST(LayeringTest, EveryFolderIncludesOnlyTheLayersBelowIt)
 {
     const std::vector<std::string> order = {"base", "movie",    "figure", "render", "tf",
                                             "flow", "features", "view",   "scene",  "app"};
-    const std::set<std::string> glFreeRenderHeaders = {"render/Texture1D.h", "render/Texture2D.h"};
+    const std::set<std::string> glFreeRenderHeaders = {"render/Texture1D.h", "render/Texture2D.h",
+                                                       "render/StripBuffer.h"};
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(ORVANEL_SOURCE_DIR) / "src")) {
         const fs::path path = entry.path();
@@ -70,10 +71,11 @@ TEST(LayeringTest, EveryFolderIncludesOnlyTheLayersBelowIt)
     EXPECT_GT(files, 100);
 }
 
-// The texture records are the one part of render the model holds: they must stay without GL.
+// The texture and strip records are the one part of render the model holds: they must stay
+// without GL.
 TEST(LayeringTest, TheTextureRecordsNeedNoGL)
 {
-    for (const char* name : {"Texture1D.h", "Texture2D.h"}) {
+    for (const char* name : {"Texture1D.h", "Texture2D.h", "StripBuffer.h"}) {
         std::ifstream file(fs::path(ORVANEL_SOURCE_DIR) / "src" / "render" / name);
         ASSERT_TRUE(file) << name;
         std::string line;

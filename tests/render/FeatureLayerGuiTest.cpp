@@ -1,7 +1,7 @@
 // The canvas's feature layer in the real main window: a click in seeding mode lists one
 // "customLine" on the custom page and draws its strip through the clicked point, a release on
 // the domain border seeds nothing, a new dataset discards the custom lines, and deleting list
-// entries frees their lines and display lists.
+// entries frees their lines and rebuilds the buffer they are drawn from.
 #include "render/OpenGL.h"
 
 #include "../flow/FlowTestData.h"
@@ -182,38 +182,40 @@ TEST_F(FeatureLayerGuiTest, SecondDatasetDiscardsTheCustomLines)
     EXPECT_EQ(canvas->scene->customStreamlines->streamlines, canvas->scene->streamlines);
     // The arrow grid follows the dataset's aspect, about 2 (99 or 100 columns, 50 rows).
     EXPECT_FLOAT_EQ(canvas->scene->arrowPlot->aspectRatio, 2.0f);
-    EXPECT_EQ(canvas->scene->arrowPlot->arrowPoints->indices.size(),
+    EXPECT_EQ(canvas->scene->arrowPlot->arrowCount(),
               arrowSamplePositions(canvas->scene->arrowPlot->aspectRatio, 1.0f).size());
 }
 
 // Run under AddressSanitizer as well: a line freed when removed and used afterwards, or freed
-// twice, fails there.
-TEST_F(FeatureLayerGuiTest, RemovingLinesFreesTheirDisplayLists)
+// twice, fails there. The lines share one buffer, built again with the strips left after a
+// removal, in the same buffer object.
+TEST_F(FeatureLayerGuiTest, RemovingLinesFreesThemAndRebuildsTheirBuffer)
 {
     canvas->makeCurrent();
     CustomStreamlines* custom = canvas->scene->customStreamlines;
-    std::vector<GLuint> lists;
-    for (float y : {50.0f, 100.0f, 150.0f}) {
-        ASSERT_GE(custom->addStreamline(Point3{100.0f, y, 0.0f}), 0);
-        lists.push_back(custom->line(static_cast<unsigned>(lists.size()))->displayList);
-    }
-    for (GLuint list : lists)
-        EXPECT_TRUE(glIsList(list));
-    const CustomStreamline* last = custom->line(2);
-
-    custom->remove({1});
-    EXPECT_FALSE(glIsList(lists[1]));
-    EXPECT_TRUE(glIsList(lists[0]));
-    EXPECT_EQ(custom->line(1), last) << "the lines after it move up";
     custom->active = true;
+    for (float y : {50.0f, 100.0f, 150.0f})
+        ASSERT_GE(custom->addStreamline(Point3{100.0f, y, 0.0f}), 0);
     int width = 0;
     int height = 0;
     renderAndRead(width, height);
+    canvas->makeCurrent();
+    const unsigned int buffer = custom->strips.id;
+    ASSERT_NE(buffer, 0u);
+    EXPECT_TRUE(glIsBuffer(buffer));
+    EXPECT_EQ(custom->strips.counts.size(), 3u);
+    const CustomStreamline* last = custom->line(2);
+
+    custom->remove({1});
+    EXPECT_EQ(custom->line(1), last) << "the lines after it move up";
+    renderAndRead(width, height);
+    EXPECT_EQ(custom->strips.counts.size(), 2u);
+    EXPECT_EQ(custom->strips.id, buffer);
 
     custom->clear();
-    EXPECT_FALSE(glIsList(lists[0]));
-    EXPECT_FALSE(glIsList(lists[2]));
     renderAndRead(width, height);
+    EXPECT_TRUE(custom->strips.counts.empty());
+    canvas->makeCurrent();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -177,8 +177,9 @@ TEST_F(NoDataSceneTest, NoArrowInsideTheHole)
     ArrowPlot arrows(arrowTextureFile);
     arrows.initialize();
     arrows.aspectRatio = 2.0f;
-    arrows.arrowSize = 0.0f;  // 20-pixel sprites: nothing reaches more than 10 pixels
     arrows.setDensity(0.2f);  // about 10 pixels apart
+    // Arrows one grid spacing long: nothing reaches more than 6 pixels from its place.
+    arrows.arrowSize = 100.0f;
     arrows.color = {0.0f, 1.0f, 0.0f};
     arrows.velocityMin = hole->velocity->minMagnitude;
     arrows.velocityMax = hole->velocity->maxMagnitude;

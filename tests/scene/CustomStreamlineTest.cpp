@@ -6,11 +6,17 @@
 #include "OutputCapture.h"
 
 #include "features/StreamlineSet.h"
+#include "base/Folders.h"
+#include "flow/FlowData.h"
 #include "scene/CustomStreamline.h"
+#include "scene/CustomStreamlines.h"
+
+#include <wx/image.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -135,58 +141,126 @@ TEST_F(CustomStreamlineTest, TracesBothWaysFromTheSeedBackwardEndFirst)
     EXPECT_TRUE(holdsSeed);
 }
 
-TEST_F(CustomStreamlineTest, ALineWithoutPointsDrawsNothing)
+TEST_F(CustomStreamlineTest, ALineWithoutPointsAddsNoStrip)
 {
     makeField(Testing::uniformFlow(0.0f, 0.0f));
     CustomStreamline line(*set, Point3{100.0f, 50.0f, 0.0f});
     EXPECT_TRUE(line.points.empty());
-    line.buildDisplayList();
-    EXPECT_NE(line.displayList, 0u);
-
-    OffscreenTarget target(64, 64);
-    target.bind();
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 512.0, 0.0, 256.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    line.draw();
-    const std::vector<float> pixels = target.readPixels();
-    target.unbind();
-    for (float value : pixels)
-        ASSERT_EQ(value, 0.0f);
+    StripList strips;
+    line.appendStrip(strips);
+    EXPECT_TRUE(strips.vertices.empty());
+    EXPECT_TRUE(strips.counts.empty());
 }
 
-// Built again, a line keeps its one display list: a second name would stay reserved for as
-// long as the context lives.
-TEST_F(CustomStreamlineTest, BuildingTwiceKeepsOneDisplayList)
-{
-    makeField(Testing::uniformFlow(1.0f, 0.0f));
-    Testing::StreamCapture quiet(std::cout);
-    CustomStreamline line(*set, Point3{100.0f, 50.0f, 0.0f});
-    line.buildDisplayList();
-    const GLuint first = line.displayList;
-    line.buildDisplayList();
-    EXPECT_EQ(line.displayList, first);
-    EXPECT_TRUE(glIsList(first));
-    EXPECT_FALSE(glIsList(first + 1));
-}
-
-TEST_F(CustomStreamlineTest, StripIsCompiledWithTheSetsStepSize)
+TEST_F(CustomStreamlineTest, TheStripCarriesTheSetsStepSizeAndTheLinesLook)
 {
     makeField(Testing::uniformFlow(1.0f, 0.0f));
     set->stepSize = 0.5f;
     Testing::StreamCapture quiet(std::cout);
     CustomStreamline line(*set, Point3{100.0f, 50.0f, 0.0f});
     line.width = 2.0f;
-    line.buildDisplayList();
-    EXPECT_TRUE(glIsList(line.displayList));
+    line.color = {0.25f, 0.5f, 0.75f};
+    line.opacity = 0.4f;
+    StripList strips;
+    strips.vertices.resize(3);  // a strip before it: the line's starts after
+    line.appendStrip(strips);
     const std::vector<StripVertex> strip = customStripVertices(line.points, 2.0f, 0.5f, 1);
+    ASSERT_EQ(strips.firsts, std::vector<int32_t>{3});
+    ASSERT_EQ(strips.counts, std::vector<int32_t>{static_cast<int32_t>(strip.size())});
+    for (std::size_t k = 0; k < strip.size(); ++k) {
+        const StripListVertex& v = strips.vertices[3 + k];
+        ASSERT_EQ(v.x, strip[k].x);
+        ASSERT_EQ(v.y, strip[k].y);
+        ASSERT_EQ(v.s, strip[k].s);
+        ASSERT_EQ(v.t, strip[k].t);
+        ASSERT_EQ(v.q, 1.0f);
+        ASSERT_EQ(v.r, 0.25f);
+        ASSERT_EQ(v.g, 0.5f);
+        ASSERT_EQ(v.b, 0.75f);
+        ASSERT_EQ(v.a, 0.4f);
+    }
     const std::size_t n = strip.size();
     EXPECT_NEAR(strip[n - 2].t - strip[n - 4].t, -0.1f, 1e-5f);
     EXPECT_FLOAT_EQ(distance(strip[n - 2], strip[n - 1]), 4.0f);
+}
+
+// Every line from one buffer against each line's own immediate-mode strip in its colour (the
+// drawing the lines had before, kept here as the reference): ten lines of mixed colour,
+// opacity and width crossing each other on a vortex, so the order of blending counts. The
+// pictures agree to a largest component difference of 1e-6 (the same triangles, the same
+// order, the same fixed-function texturing).
+TEST_F(CustomStreamlineTest, OneBufferDrawsThePictureOfTheSeparateStrips)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    makeField(Testing::vortex(256.0f, 128.0f));
+    Testing::StreamCapture quiet(std::cout);
+    CustomStreamlines custom(set.get());
+    ASSERT_TRUE(custom.textureLoaded);
+    for (int k = 0; k < 10; ++k) {
+        const float shade = static_cast<float>(k) / 9.0f;
+        custom.addStreamline(Point3{150.0f + 20.0f * static_cast<float>(k), 128.0f + 7.0f * k, 0.0f},
+                             {shade, 1.0f - shade, 0.5f}, 0.3f + 0.07f * static_cast<float>(k),
+                             1.0f + 0.5f * static_cast<float>(k));
+    }
+    OffscreenTarget target(512, 256);
+    const auto render = [&](const std::function<void()>& draw) {
+        target.bind();
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2.0, 2.0, -1.0, 1.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        draw();
+        std::vector<float> pixels = target.readPixels();
+        target.unbind();
+        return pixels;
+    };
+    const std::vector<float> buffered = render([&] { custom.renderCustomLines(); });
+    const std::vector<float> separate = render([&] {
+        const FlowGrid& grid = *data->grid;
+        const float s = static_cast<float>(2.0 / grid.rasterHeight);
+        glPushMatrix();
+        glTranslatef(-2.0f, 1.0f, 0.0f);
+        glScalef(s, -s, 1.0f);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, custom.texture->id);
+        const int q = stripScale(grid.rasterWidth, grid.rasterHeight);
+        for (const auto& line : custom.lines) {
+            glColor4f(line->color[0], line->color[1], line->color[2], line->opacity);
+            glBegin(GL_TRIANGLE_STRIP);
+            for (const StripVertex& v : customStripVertices(
+                     line->points, line->width * static_cast<float>(q), set->stepSize, q)) {
+                glTexCoord2f(v.s, v.t);
+                glVertex3f(v.x, v.y, 0.0f);
+            }
+            glEnd();
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glPopMatrix();
+    });
+    int drawn = 0;
+    float largest = 0.0f;
+    for (std::size_t k = 0; k < buffered.size(); ++k) {
+        largest = std::max(largest, std::fabs(buffered[k] - separate[k]));
+        drawn += k % 4 == 3 && separate[k] > 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 5000) << "the lines cover a good part of the picture";
+    EXPECT_LE(largest, 1e-6f);
+    EXPECT_EQ(custom.strips.counts.size(), 10u);
+    // Drawn again without a change, the buffer is not rebuilt; a new line rebuilds it.
+    const unsigned long built = custom.stripsBuiltAt;
+    render([&] { custom.renderCustomLines(); });
+    EXPECT_EQ(custom.stripsBuiltAt, built);
+    custom.addStreamline(Point3{60.0f, 60.0f, 0.0f});
+    render([&] { custom.renderCustomLines(); });
+    EXPECT_EQ(custom.strips.counts.size(), 11u);
 }
 
 }  // namespace
