@@ -149,11 +149,12 @@ void ParticleSystem::advance(double seconds)
 }
 
 void ParticleSystem::appendTrailVertices(std::vector<ParticleVertex>& out, const float colour[3],
-                                         float opacity) const
+                                         float opacity, int stride) const
 {
     const std::uint8_t r = byteOf(colour[0]);
     const std::uint8_t g = byteOf(colour[1]);
     const std::uint8_t b = byteOf(colour[2]);
+    const int step = std::max(stride, 1);
     std::vector<std::uint8_t> alpha(static_cast<std::size_t>(trail));
     for (int k = 0; k < trail; ++k)
         alpha[static_cast<std::size_t>(k)] =
@@ -163,12 +164,12 @@ void ParticleSystem::appendTrailVertices(std::vector<ParticleVertex>& out, const
         float nx = 0.0f;
         float ny = 0.0f;
         trailPoint(i, 0, nx, ny);
-        for (int k = 1; k < filled; ++k) {
+        for (int k = step; k < filled; k += step) {
             float ox = 0.0f;
             float oy = 0.0f;
             trailPoint(i, k, ox, oy);
             if (ox != nx || oy != ny) {
-                out.push_back({nx, ny, r, g, b, alpha[static_cast<std::size_t>(k - 1)]});
+                out.push_back({nx, ny, r, g, b, alpha[static_cast<std::size_t>(k - step)]});
                 out.push_back({ox, oy, r, g, b, alpha[static_cast<std::size_t>(k)]});
             }
             nx = ox;

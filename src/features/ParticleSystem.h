@@ -70,9 +70,11 @@ public:
     // The trails as line segments (two vertices each), newest segment first per particle: the
     // segment ending at the k-th newest position (k = 0 the particle itself) has alpha
     // opacity × (1 − k / (trailLength − 1)) at its newer end, fading towards the tail.
-    // Zero-length segments are left out. Appends to out.
+    // Zero-length segments are left out. With a stride above 1 a trail is drawn through every
+    // stride-th position only (k = 0, stride, 2 · stride …), each end keeping its alpha: fewer,
+    // longer segments over the same stretch. Appends to out.
     void appendTrailVertices(std::vector<ParticleVertex>& out, const float colour[3],
-                             float opacity) const;
+                             float opacity, int stride = 1) const;
 
     int count() const { return static_cast<int>(particles.size()); }
     int trailLength() const { return trail; }

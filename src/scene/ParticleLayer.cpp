@@ -62,7 +62,9 @@ void ParticleLayer::render(float pixelScale)
         const float colour[3] = {static_cast<float>(settings.colour[0]),
                                  static_cast<float>(settings.colour[1]),
                                  static_cast<float>(settings.colour[2])};
-        system.appendTrailVertices(vertices, colour, static_cast<float>(settings.opacity));
+        const int segments = system.count() * (system.trailLength() - 1);
+        const int stride = (segments + segmentBudget - 1) / segmentBudget;
+        system.appendTrailVertices(vertices, colour, static_cast<float>(settings.opacity), stride);
         // A new store each time: the driver need not wait for the frame still drawing the old.
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex)),

@@ -21,7 +21,10 @@ class FlowData;
 class ParticleLayer {
 public:
     // Pixels at the canvas size the view was made on; pictures of other sizes scale it.
-    static constexpr float lineWidth = 1.5f;
+    static constexpr float lineWidth = 1.0f;
+    // At most this many trail segments a frame: more particles draw their trails through every
+    // second (third …) position, so that a software renderer keeps its pace with many of them.
+    static constexpr int segmentBudget = 100000;
     // The pace frames are made at where no display sets it (still pictures and movies), and
     // the number of such frames a still picture shows its particles after: trails and ages as
     // they are two seconds after the particles were placed.

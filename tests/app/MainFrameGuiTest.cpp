@@ -36,8 +36,8 @@ protected:
     }
     std::vector<wxWindow*> settingsWindows() const
     {
-        return {frame->tfPanel, frame->channelPage, frame->arrowsPage, frame->streamlinesPage,
-                frame->customPage};
+        return {frame->tfPanel,        frame->channelPage, frame->arrowsPage,
+                frame->streamlinesPage, frame->customPage,  frame->particlesPage};
     }
 
     MainFrameEvt* frame = nullptr;
@@ -93,12 +93,12 @@ TEST_F(MainFrameGuiTest, OpensWithOnlyLoadAndQuitUsable)
 
     EXPECT_EQ(frame->channelChoice->GetCount(), 0u);
     EXPECT_EQ(frame->dataset, nullptr);
-    ASSERT_EQ(frame->notebook->GetPageCount(), 4u);
+    ASSERT_EQ(frame->notebook->GetPageCount(), 5u);
     EXPECT_EQ(frame->notebook->GetSelection(), 0);
-    const char* titles[] = {"Channel", "Arrows", "Streamlines", "Custom Streamline"};
+    const char* titles[] = {"Channel", "Arrows", "Streamlines", "Custom Streamline", "Particles"};
     const wxPanel* pages[] = {frame->channelPage, frame->arrowsPage, frame->streamlinesPage,
-                              frame->customPage};
-    for (size_t i = 0; i < 4; ++i) {
+                              frame->customPage, frame->particlesPage};
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(frame->notebook->GetPageText(i), titles[i]);
         EXPECT_EQ(frame->notebook->GetPage(i), pages[i]);
         EXPECT_EQ(pages[i]->GetName(), "panel");

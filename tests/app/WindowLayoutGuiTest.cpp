@@ -109,9 +109,10 @@ protected:
     void expectEveryTabInView()
     {
         const wxRect notebook = placed(frame->notebook->GetHandle()).rect;
-        const char* titles[] = {"Channel", "Arrows", "Streamlines", "Custom Streamline"};
+        const char* titles[] = {"Channel", "Arrows", "Streamlines", "Custom Streamline",
+                                "Particles"};
         const std::vector<void*> labels = tabLabels(frame->notebook);
-        ASSERT_EQ(labels.size(), 4u);
+        ASSERT_EQ(labels.size(), 5u);
         for (size_t i = 0; i < labels.size(); ++i) {
             SCOPED_TRACE(titles[i]);
             const Placed tab = placed(labels[i]);

@@ -286,6 +286,24 @@ TEST_F(ParticleSystemTest, TrailsFadeFromTheParticleToTheTail)
         }
     }
     EXPECT_EQ(at, vertices.size());
+
+    // Through every second position: 0–2 and 2–4 with those positions' alphas.
+    vertices.clear();
+    particles.appendTrailVertices(vertices, colour, 0.8f, 2);
+    at = 0;
+    for (int i = 0; i < particles.count(); ++i) {
+        for (int k = 0; k + 2 < particles.trailSize(i); k += 2) {
+            ASSERT_LT(at + 1, vertices.size());
+            float x = 0.0f;
+            float y = 0.0f;
+            particles.trailPoint(i, k + 2, x, y);
+            EXPECT_EQ(vertices[at].a, alpha[k]);
+            EXPECT_EQ(vertices[at + 1].a, alpha[k + 2]);
+            EXPECT_EQ(vertices[at + 1].x, x);
+            at += 2;
+        }
+    }
+    EXPECT_EQ(at, vertices.size());
 }
 
 }  // namespace
