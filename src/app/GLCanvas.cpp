@@ -92,6 +92,8 @@ void GLCanvas::render()
     int width = 0;
     int height = 0;
     GetClientSize(&width, &height);
+    if (fittedSize != wxSize(width, height))
+        fitToClientSize(width, height);
     scene->draw(width, height, !navigationEnabled);
 }
 
@@ -179,9 +181,15 @@ void GLCanvas::OnSize(wxSizeEvent&)
     std::cout << "size w: " << width << " y: " << height << std::endl;
     // A size event may come while no context is current; the viewport belongs to ours.
     makeCurrent();
+    fitToClientSize(width, height);
+    Refresh();
+}
+
+void GLCanvas::fitToClientSize(int width, int height)
+{
     glViewport(0, 0, width, height);
     scene->setCanvasSize(width, height);
-    Refresh();
+    fittedSize = wxSize(width, height);
 }
 
 void GLCanvas::OnPaint(wxPaintEvent&)

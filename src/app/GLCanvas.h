@@ -79,6 +79,9 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
+    // Viewport and scene follow the client size (GTK may show a new size before its size event
+    // has arrived). Needs the context current.
+    void fitToClientSize(int width, int height);
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnParticleTick(wxTimerEvent& event);
@@ -93,6 +96,8 @@ private:
     std::string lastPaintEffectError;
     // A missing strip texture is said once, not with every dataset.
     bool stripTextureReported = false;
+    // The client size viewport and scene were last fitted to.
+    wxSize fittedSize;
     wxTimer particleTimer;
     bool paused = false;
     // When the particles last moved; unset (a first frame moves them by the frame pace) after a

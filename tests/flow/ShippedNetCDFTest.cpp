@@ -1,5 +1,6 @@
 // The NetCDF files shipped in data/flowdata load, hold the values of their .gri/.dat pairs and
-// are no data exactly where the pairs stored missing values as 0.
+// are no data exactly where the pairs stored missing values as 0; the storm, which has no pair,
+// is a series of 64 six-hourly times.
 #include "HeadlessGLTest.h"
 #include "OutputCapture.h"
 
@@ -35,9 +36,12 @@ TEST_F(ShippedNetCDFTest, EveryShippedFileHoldsItsPairsValues)
     const Shipped shipped[] = {{"gfs_wind_global_1deg", "u", "speed", "m s-1", 360},
                                {"pop_ocean_currents_south_atlantic", "urot", "t", "degC", 4646}};
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files += entry.path().extension() == ".nc";
-    EXPECT_EQ(files, std::size(shipped)) << "every shipped .nc file is checked here";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::filesystem::path pair = entry.path();
+        files += entry.path().extension() == ".nc" &&
+                 std::filesystem::exists(pair.replace_extension(".gri"));
+    }
+    EXPECT_EQ(files, std::size(shipped)) << "every shipped .nc file with a pair is checked here";
     for (const Shipped& file : shipped) {
         SCOPED_TRACE(file.base);
         const FlowData data(folder + file.base + ".nc");
@@ -78,6 +82,18 @@ TEST_F(ShippedNetCDFTest, TimeAndLevelOfTheShippedFiles)
     ASSERT_TRUE(ocean.loaded) << ocean.error;
     EXPECT_EQ(ocean.level.label(), "500.6 cm");
     EXPECT_FALSE(ocean.time.present());
+    FlowData storm(folder + "storm_track.nc");
+    ASSERT_TRUE(storm.loaded) << storm.error;
+    EXPECT_EQ(storm.time.count(), 64);
+    EXPECT_EQ(storm.time.label(), "2026-09-01 00:00");
+    EXPECT_EQ(storm.uName, "u10");
+    ASSERT_EQ(storm.channels.size(), 2u);
+    EXPECT_EQ(storm.channels[1]->name, "msl");
+    // The cyclone deepens towards mid life: stronger winds at step 32 than at the start.
+    const float startWind = storm.velocity->maxMagnitude;
+    ASSERT_TRUE(storm.selectPlane(32, 0)) << storm.error;
+    EXPECT_EQ(storm.time.label(), "2026-09-09 00:00");
+    EXPECT_GT(storm.velocity->maxMagnitude, 2.0f * startWind);
 }
 
 }  // namespace

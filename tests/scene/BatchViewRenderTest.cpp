@@ -92,7 +92,7 @@ TEST_F(BatchViewRenderTest, TheViewFileAloneDecidesThePicture)
     const std::string view = writeView("lines.orv", 0, R"(,
         "streamlines": {"enabled": true, "dsep": 20, "width": 3, "colour": [0, 1, 0]},
         "customLines": [{"seed": [256, 128], "colour": [1, 0, 0], "width": 6}],
-        "arrows": {"enabled": true, "density": 0.1, "size": 0, "colour": [0, 0, 1]},
+        "arrows": {"enabled": true, "density": 0.1, "size": 100, "colour": [0, 0, 1]},
         "camera": {"width": 256, "height": 128})");
     const std::string out = dir.file("lines.png");
     const BatchRun run = runBatch("render --view " + view + " --size 256x128 --out " + out);

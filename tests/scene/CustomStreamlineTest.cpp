@@ -8,6 +8,7 @@
 #include "features/StreamlineSet.h"
 #include "base/Folders.h"
 #include "flow/FlowData.h"
+#include "render/OverlayBlending.h"
 #include "scene/CustomStreamline.h"
 #include "scene/CustomStreamlines.h"
 
@@ -227,7 +228,7 @@ TEST_F(CustomStreamlineTest, OneBufferDrawsThePictureOfTheSeparateStrips)
         glScalef(s, -s, 1.0f);
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        overlayBlending();
         glBindTexture(GL_TEXTURE_2D, custom.texture->id);
         const int q = stripScale(grid.rasterWidth, grid.rasterHeight);
         for (const auto& line : custom.lines) {

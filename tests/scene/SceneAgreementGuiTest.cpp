@@ -191,6 +191,10 @@ TEST_F(SceneAgreementGuiTest, RenderWithoutAViewDrawsTheWindowsGreyPictureArrows
         return frame->canvas->GetClientSize() ==
                wxSize(ViewCamera::startCanvasWidth, ViewCamera::startCanvasHeight);
     }));
+    // The X server resizes the window's GL buffers when it gets to it: one paint and the
+    // events it brings before the picture is read.
+    paintNow(frame->canvas);
+    pumpEvents();
     int width = 0;
     int height = 0;
     const std::vector<unsigned char> window = canvasPixels(width, height);
