@@ -4,7 +4,8 @@
 // tapered, 8 streamlines untapered, 2 ten custom lines, 4 the arrow plot, 16 the figure's
 // legend, axes and title; 0 the channel alone),
 // the density argument the arrows' "Density" slider (100 and 20), at "Size" 100 and magnitude
-// factor 1 as the "Arrows" page starts. Every case starts from the window's start-up overlays.
+// factor 1 as the "Arrows" page starts. Every case starts from the window's start-up overlays,
+// and every paint moves the view by a pixel, as a pan does.
 // A view stays interactive while a paint stays within 33 ms (30 frames a second).
 //
 // Run: xvfb-run -a -s '-screen 0 1280x1024x24' build/orvanel_gui_bench --benchmark_filter=Paint
@@ -78,7 +79,12 @@ void BM_Paint(benchmark::State& state, const std::string& dataset)
     int width = 0;
     int height = 0;
     canvas.GetClientSize(&width, &height);
+    // Every paint a full one, as during a pan: the view moves by a pixel and back, so the
+    // overlays the window keeps between paints that change only colours are drawn anew.
+    const float pixel = 2.0f / static_cast<float>(height);
+    int paints = 0;
     for (auto _ : state) {
+        canvas.scene->camera.panX = paints++ % 2 == 0 ? pixel : 0.0f;
         canvas.Refresh(false);
         canvas.Update();
         canvas.makeCurrent();
