@@ -118,7 +118,7 @@ std::vector<EncoderChoice> encoderChoices(MovieFormat format)
 }  // namespace
 
 struct MovieWriter::State {
-    MovieSpec spec;
+    MovieSpec settings;
     int fd = -1;
     // The first write error of the file, which FFmpeg only sees as EIO.
     std::string fileError;
@@ -187,28 +187,28 @@ struct MovieWriter::State {
 
     bool openEncoder(std::string& reason)
     {
-        const bool paletted = spec.format == MovieFormat::gif;
+        const bool paletted = settings.format == MovieFormat::gif;
         const AVRational timeBase = paletted ? av_buffersink_get_time_base(sink)
-                                             : AVRational{1, spec.fps};
+                                             : AVRational{1, settings.fps};
         std::string failures;
-        for (const EncoderChoice& choice : encoderChoices(spec.format)) {
+        for (const EncoderChoice& choice : encoderChoices(settings.format)) {
             avcodec_free_context(&codec);
             codec = avcodec_alloc_context3(choice.codec);
             if (codec == nullptr) {
                 reason = "out of memory for the encoder";
                 return false;
             }
-            codec->width = spec.width;
-            codec->height = spec.height;
+            codec->width = settings.width;
+            codec->height = settings.height;
             codec->time_base = timeBase;
-            codec->framerate = AVRational{spec.fps, 1};
+            codec->framerate = AVRational{settings.fps, 1};
             codec->sample_aspect_ratio = AVRational{1, 1};
             codec->pix_fmt = paletted ? AV_PIX_FMT_PAL8 : AV_PIX_FMT_YUV420P;
             if (!paletted) {
                 // What libswscale's RGB to YUV conversion produces.
                 codec->colorspace = AVCOL_SPC_SMPTE170M;
                 codec->color_range = AVCOL_RANGE_MPEG;
-                codec->gop_size = 2 * spec.fps;
+                codec->gop_size = 2 * settings.fps;
             }
             if (choice.codec->id == AV_CODEC_ID_MPEG4) {
                 codec->flags |= AV_CODEC_FLAG_QSCALE;
@@ -230,8 +230,8 @@ struct MovieWriter::State {
         }
         avcodec_free_context(&codec);
         reason = failures.empty()
-                     ? std::string("this FFmpeg has no encoder for ") + formatName(spec.format)
-                     : "no encoder for " + std::string(formatName(spec.format)) +
+                     ? std::string("this FFmpeg has no encoder for ") + formatName(settings.format)
+                     : "no encoder for " + std::string(formatName(settings.format)) +
                            " could be opened: " + failures;
         return false;
     }
@@ -246,8 +246,8 @@ struct MovieWriter::State {
         }
         char arguments[160];
         std::snprintf(arguments, sizeof arguments,
-                      "video_size=%dx%d:pix_fmt=%d:time_base=1/%d:pixel_aspect=1/1", spec.width,
-                      spec.height, static_cast<int>(AV_PIX_FMT_RGB24), spec.fps);
+                      "video_size=%dx%d:pix_fmt=%d:time_base=1/%d:pixel_aspect=1/1", settings.width,
+                      settings.height, static_cast<int>(AV_PIX_FMT_RGB24), settings.fps);
         int status = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in",
                                                   arguments, nullptr, graph);
         if (status < 0)
@@ -334,23 +334,23 @@ std::string MovieWriter::encoderName() const
     return state && state->codec != nullptr ? state->codec->codec->name : "";
 }
 
-bool MovieWriter::open(int fd, const MovieSpec& spec, std::string& reason)
+bool MovieWriter::open(int fd, const MovieSpec& settings, std::string& reason)
 {
-    if (spec.format == MovieFormat::unknown) {
+    if (settings.format == MovieFormat::unknown) {
         reason = std::string("movies are written as ") + supportedMovieFormats;
         return false;
     }
-    if (spec.fps < 1 || spec.fps > maxMovieFps) {
+    if (settings.fps < 1 || settings.fps > maxMovieFps) {
         reason = "the frame rate must lie from 1 to " + std::to_string(maxMovieFps) +
-                 " frames per second, not " + std::to_string(spec.fps);
+                 " frames per second, not " + std::to_string(settings.fps);
         return false;
     }
-    if (spec.width < 1 || spec.height < 1 ||
-        movieFrameSize(spec.format, spec.width, spec.height) !=
-            std::make_pair(spec.width, spec.height)) {
-        reason = "frames of " + std::to_string(spec.width) + " x " + std::to_string(spec.height) +
-                 " cannot be encoded in " + formatName(spec.format) +
-                 (spec.format == MovieFormat::gif ? "" : " (it needs even sides)");
+    if (settings.width < 1 || settings.height < 1 ||
+        movieFrameSize(settings.format, settings.width, settings.height) !=
+            std::make_pair(settings.width, settings.height)) {
+        reason = "frames of " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                 " cannot be encoded in " + formatName(settings.format) +
+                 (settings.format == MovieFormat::gif ? "" : " (it needs even sides)");
         return false;
     }
     // The encoders' own chatter (x264's statistics) would fill the user's terminal; failures
@@ -358,12 +358,12 @@ bool MovieWriter::open(int fd, const MovieSpec& spec, std::string& reason)
     av_log_set_level(AV_LOG_ERROR);
     state = std::make_unique<State>();
     State& s = *state;
-    s.spec = spec;
+    s.settings = settings;
     s.fd = fd;
 
-    int status = avformat_alloc_output_context2(&s.format, nullptr, formatName(spec.format), nullptr);
+    int status = avformat_alloc_output_context2(&s.format, nullptr, formatName(settings.format), nullptr);
     if (status < 0 || s.format == nullptr)
-        return s.fail("container " + std::string(formatName(spec.format)), status, reason);
+        return s.fail("container " + std::string(formatName(settings.format)), status, reason);
     constexpr int ioBufferSize = 1 << 16;
     auto* ioBuffer = static_cast<unsigned char*>(av_malloc(ioBufferSize));
     if (ioBuffer != nullptr)
@@ -377,7 +377,7 @@ bool MovieWriter::open(int fd, const MovieSpec& spec, std::string& reason)
     s.format->pb = s.io;
     s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
 
-    if (spec.format == MovieFormat::gif && !s.openPaletteFilters(reason))
+    if (settings.format == MovieFormat::gif && !s.openPaletteFilters(reason))
         return false;
     if (!s.openEncoder(reason))
         return false;
@@ -390,8 +390,8 @@ bool MovieWriter::open(int fd, const MovieSpec& spec, std::string& reason)
     if (status < 0)
         return s.fail("movie stream", status, reason);
     s.stream->time_base = s.codec->time_base;
-    s.stream->avg_frame_rate = AVRational{spec.fps, 1};
-    s.stream->r_frame_rate = AVRational{spec.fps, 1};
+    s.stream->avg_frame_rate = AVRational{settings.fps, 1};
+    s.stream->r_frame_rate = AVRational{settings.fps, 1};
     status = avformat_write_header(s.format, nullptr);
     if (status < 0)
         return s.fail("movie header", status, reason);
@@ -402,14 +402,14 @@ bool MovieWriter::open(int fd, const MovieSpec& spec, std::string& reason)
         reason = "out of memory for the movie's frames";
         return false;
     }
-    s.frame->format = spec.format == MovieFormat::gif ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
-    s.frame->width = spec.width;
-    s.frame->height = spec.height;
+    s.frame->format = settings.format == MovieFormat::gif ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
+    s.frame->width = settings.width;
+    s.frame->height = settings.height;
     status = av_frame_get_buffer(s.frame, 0);
     if (status < 0)
         return s.fail("movie frame", status, reason);
-    if (spec.format != MovieFormat::gif) {
-        s.scale = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+    if (settings.format != MovieFormat::gif) {
+        s.scale = sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGB24, settings.width, settings.height,
                                  AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr,
                                  nullptr, nullptr);
         if (s.scale == nullptr) {
@@ -427,10 +427,10 @@ bool MovieWriter::addFrame(const std::vector<uint8_t>& rgb, std::string& reason)
         return false;
     }
     State& s = *state;
-    const std::size_t rowBytes = static_cast<std::size_t>(s.spec.width) * 3;
-    if (rgb.size() != rowBytes * static_cast<std::size_t>(s.spec.height)) {
+    const std::size_t rowBytes = static_cast<std::size_t>(s.settings.width) * 3;
+    if (rgb.size() != rowBytes * static_cast<std::size_t>(s.settings.height)) {
         reason = "frame " + std::to_string(s.nextPts) + " is not of the movie's size " +
-                 std::to_string(s.spec.width) + " x " + std::to_string(s.spec.height);
+                 std::to_string(s.settings.width) + " x " + std::to_string(s.settings.height);
         return false;
     }
     // The filters may still hold the previous frame's buffer: write into a buffer of our own.
@@ -440,9 +440,9 @@ bool MovieWriter::addFrame(const std::vector<uint8_t>& rgb, std::string& reason)
     if (s.scale != nullptr) {
         const uint8_t* planes[1] = {rgb.data()};
         const int strides[1] = {static_cast<int>(rowBytes)};
-        sws_scale(s.scale, planes, strides, 0, s.spec.height, s.frame->data, s.frame->linesize);
+        sws_scale(s.scale, planes, strides, 0, s.settings.height, s.frame->data, s.frame->linesize);
     } else {
-        for (int row = 0; row < s.spec.height; ++row)
+        for (int row = 0; row < s.settings.height; ++row)
             std::memcpy(s.frame->data[0] + static_cast<std::ptrdiff_t>(row) * s.frame->linesize[0],
                         rgb.data() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
     }
@@ -480,7 +480,7 @@ bool MovieWriter::finish(std::string& reason)
     return true;
 }
 
-bool writeMovieFile(const std::string& path, const MovieSpec& spec, int frameCount,
+bool writeMovieFile(const std::string& path, const MovieSpec& settings, int frameCount,
                     const MovieFrameSource& source, std::string& reason)
 {
     if (frameCount < 1) {
@@ -491,7 +491,7 @@ bool writeMovieFile(const std::string& path, const MovieSpec& spec, int frameCou
         path,
         [&](int fd, std::string& writeReason) {
             MovieWriter writer;
-            if (!writer.open(fd, spec, writeReason))
+            if (!writer.open(fd, settings, writeReason))
                 return false;
             std::vector<uint8_t> rgb;
             for (int index = 0; index < frameCount; ++index) {

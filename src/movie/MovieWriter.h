@@ -55,9 +55,9 @@ public:
     MovieWriter& operator=(const MovieWriter&) = delete;
 
     // Starts a movie in fd (open for writing and seeking; it stays open). False and the
-    // reason when the spec is unusable or no encoder for the format is available.
-    bool open(int fd, const MovieSpec& spec, std::string& reason);
-    // Adds one frame: spec.width · spec.height · 3 bytes, top row first.
+    // reason when the settings are unusable or no encoder for the format is available.
+    bool open(int fd, const MovieSpec& settings, std::string& reason);
+    // Adds one frame: settings.width · settings.height · 3 bytes, top row first.
     bool addFrame(const std::vector<uint8_t>& rgb, std::string& reason);
     // Encodes what is held back and writes the container's end; the file is complete then.
     bool finish(std::string& reason);
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<State> state;
 };
 
-// Supplies frame `index` (0-based) as spec.width · spec.height · 3 RGB bytes; false with the
+// Supplies frame `index` (0-based) as settings.width · settings.height · 3 RGB bytes; false with the
 // reason ends the movie without a file (a failure, or the user cancelling).
 using MovieFrameSource =
     std::function<bool(int index, std::vector<uint8_t>& rgb, std::string& reason)>;
@@ -77,7 +77,7 @@ using MovieFrameSource =
 // Writes a movie of frameCount frames (at least one) to path through a temporary file renamed
 // over it (see replaceFile). False and the reason in one line when anything fails; the target
 // is then as it was and no temporary file is left.
-bool writeMovieFile(const std::string& path, const MovieSpec& spec, int frameCount,
+bool writeMovieFile(const std::string& path, const MovieSpec& settings, int frameCount,
                     const MovieFrameSource& source, std::string& reason);
 
 }  // namespace Orv

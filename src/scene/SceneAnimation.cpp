@@ -167,9 +167,9 @@ bool exportSceneAnimation(Scene& scene, const AnimationRequest& request,
             return true;
         }
         // A cancel, even after the last frame, comes before the movie is complete: no file.
-        const MovieSpec spec{format, width, height, request.fps};
+        const MovieSpec settings{format, width, height, request.fps};
         return writeMovieFile(
-            request.out, spec, total,
+            request.out, settings, total,
             [&](int index, std::vector<uint8_t>& picture, std::string& why) {
                 return drawFrame(index, picture, why) && tell(index + 1, why);
             },
