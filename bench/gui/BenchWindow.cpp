@@ -2,6 +2,8 @@
 // benchmarks inside a wx application (under an X server, e.g. Xvfb).
 #include "BenchWindow.h"
 
+#include "base/HeapTrim.h"
+
 #include "app/GLCanvas.h"
 #include "scene/CustomStreamlines.h"
 
@@ -99,6 +101,8 @@ wxIMPLEMENT_APP_NO_MAIN(Orv::Bench::BenchApp);
 
 int main(int argc, char** argv)
 {
+    // As the program does, so paints cost what they cost there.
+    Orv::keepHeapTop();
     benchmark::Initialize(&argc, argv);
     if (!wxEntryStart(argc, argv)) {
         std::cerr << "cannot start wx (is DISPLAY set? run under xvfb-run)" << std::endl;

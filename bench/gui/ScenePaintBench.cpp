@@ -96,6 +96,15 @@ void BM_Paint(benchmark::State& state, const std::string& dataset)
     const ArrowPlot& arrows = *canvas.scene->arrowPlot;
     state.counters["arrows"] = arrows.enabled ? static_cast<double>(arrows.arrowCount()) : 0.0;
     state.counters["arrowTexture"] = arrows.textureLoaded ? 1 : 0;
+    std::size_t customPoints = 0;
+    if (canvas.scene->customStreamlines->active)
+        for (const auto& line : canvas.scene->customStreamlines->lines)
+            customPoints += line->points.size();
+    state.counters["customPoints"] = static_cast<double>(customPoints);
+    double customVertices = 0;
+    for (int count : canvas.scene->customStreamlines->strips.counts)
+        customVertices += count;
+    state.counters["customVertices"] = customVertices;
 }
 
 void paintCases(benchmark::internal::Benchmark* bench)

@@ -1,6 +1,7 @@
 // orvanel-batch: the program's own code without a window, for scripts and tests.
 #include "BatchCommands.h"
 
+#include "base/HeapTrim.h"
 #include "render/HeadlessGLContext.h"
 
 #include <iostream>
@@ -34,6 +35,7 @@ bool startHeadlessGL()
 
 int main(int argc, char** argv)
 {
+    Orv::keepHeapTop();
     CLI::App app{"orvanel-batch: Orvanel's dataset loading and flow features without a window.\n"
                  "Loads datasets with the same code as the program, in a headless OpenGL context.\n"
                  "Exit status: 0 on success, 1 when anything fails (a mistaken option included)."};
