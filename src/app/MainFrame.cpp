@@ -337,6 +337,7 @@ void MainFrame::buildRangeControls(wxPanel* page, wxGridSizer* grid)
     wxArrayString modes;
     modes.Add("data");
     modes.Add("fixed");
+    modes.Add("all steps");
     rangeChoice = newChoice(page, modes);
     rangeChoice->SetSelection(0);
     addCell(grid, rangeChoice);

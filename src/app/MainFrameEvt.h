@@ -176,6 +176,9 @@ public:
     // The range controls show the view's range: the mode, and its values while fixed (empty
     // fields otherwise, so that "fixed" fills them again).
     void showRange(const ViewSettings& view);
+    // When the scene could not read the range over all steps: says why (a stop in the status
+    // bar, a failed read in an error) and shows the step's own range it fell back to.
+    void reportRangeProblem();
     // The background of a range field whose text is no number, not finite, or not below the
     // maximum (above the minimum): the range in force stays until both are right.
     static wxColour invalidFieldColour();

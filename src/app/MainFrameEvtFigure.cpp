@@ -6,6 +6,7 @@
 
 #include "app/GLCanvas.h"
 
+#include <wx/log.h>
 #include <wx/textdlg.h>
 
 #include <charconv>
@@ -97,14 +98,19 @@ void MainFrameEvt::OnSetTitle(wxCommandEvent&)
 
 void MainFrameEvt::OnRangeMode(wxCommandEvent&)
 {
-    const bool fixed = rangeChoice->GetSelection() == 1;
+    const int selection = rangeChoice->GetSelection();
+    const bool fixed = selection == 1;
     rangeMinText->Enable(fixed);
     rangeMaxText->Enable(fixed);
     if (!fixed) {
         // The fields keep their text for the next "fixed"; only the fixed range says so.
         markField(rangeMinText, true);
         markField(rangeMaxText, true);
-        changeView([](ViewSettings& v) { v.range.mode = RangeMode::data; });
+        const RangeMode mode = selection == 2 ? RangeMode::allSteps : RangeMode::data;
+        changeView([mode](ViewSettings& v) { v.range.mode = mode; });
+        // The span read shows in the fields; a reading that was stopped goes back to "data".
+        if (mode == RangeMode::allSteps)
+            showRange(viewSettings());
         return;
     }
     if (rangeMinText->IsEmpty() && rangeMaxText->IsEmpty()) {
@@ -152,12 +158,30 @@ void MainFrameEvt::OnReverse(wxCommandEvent&)
     changeView([this](ViewSettings& v) { v.reverse = reverseCheck->GetValue(); });
 }
 
+void MainFrameEvt::reportRangeProblem()
+{
+    const std::string& problem = canvas->scene->rangeProblem;
+    if (problem.empty())
+        return;
+    showRange(viewSettings());
+    const wxString text =
+        wxString::FromUTF8("The range over all steps was not read (" + problem + "): the colours " +
+                           "span the step shown.");
+    if (problem == "stopped")
+        SetStatusText(text);
+    else
+        wxLogError("%s", text);
+}
+
 void MainFrameEvt::showRange(const ViewSettings& view)
 {
     const bool fixed = view.range.mode == RangeMode::fixed;
-    rangeChoice->SetSelection(fixed ? 1 : 0);
-    rangeMinText->ChangeValue(fixed ? shortestText(view.range.min) : wxString());
-    rangeMaxText->ChangeValue(fixed ? shortestText(view.range.max) : wxString());
+    const bool allSteps = view.range.mode == RangeMode::allSteps;
+    rangeChoice->SetSelection(fixed ? 1 : allSteps ? 2 : 0);
+    // The span over all steps shows in the fields, which "fixed" then starts from.
+    const bool numbers = fixed || allSteps;
+    rangeMinText->ChangeValue(numbers ? shortestText(view.range.min) : wxString());
+    rangeMaxText->ChangeValue(numbers ? shortestText(view.range.max) : wxString());
     rangeMinText->Enable(fixed);
     rangeMaxText->Enable(fixed);
     markField(rangeMinText, true);

@@ -5,6 +5,7 @@
 #include "app/MainFrameEvt.h"
 
 #include "app/GLCanvas.h"
+#include "app/StepReadProgress.h"
 #include "app/TFPanel.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
@@ -95,13 +96,17 @@ void MainFrameEvt::showPlane(int time, int level)
         return;
     }
     // The velocity and the channels are new objects: everything that pointed at them follows.
-    canvas->scene->velocityReplaced();
+    {
+        StepReadProgress progress(this, *canvas->scene);
+        canvas->scene->velocityReplaced();
+    }
     tfPanel->selectChannel(viewSettings().channel);
     const auto stop = std::chrono::steady_clock::now();
     updatePlaneControls();
     canvas->Refresh();
     tfPanel->Refresh();
     showPlacement(std::chrono::duration<double, std::milli>(stop - start).count());
+    reportRangeProblem();
 }
 
 }  // namespace Orv

@@ -6,6 +6,7 @@
 #include "app/MainFrameEvt.h"
 
 #include "app/GLCanvas.h"
+#include "app/StepReadProgress.h"
 #include "app/TFPanel.h"
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
@@ -88,7 +89,12 @@ void MainFrameEvt::applyView(const ViewSettings& next)
         busy.emplace();
     const auto start = std::chrono::steady_clock::now();
     const std::pair<double, double> rangeBefore = canvas->scene->colourRange();
-    const bool placed = canvas->scene->apply(next);
+    bool placed = false;
+    {
+        StepReadProgress progress(this, *canvas->scene);
+        placed = canvas->scene->apply(next);
+    }
+    reportRangeProblem();
     const auto stop = std::chrono::steady_clock::now();
     if (placed)
         showPlacement(std::chrono::duration<double, std::milli>(stop - start).count());
@@ -126,10 +132,12 @@ void MainFrameEvt::OnChannelSelected(wxCommandEvent& event)
     const int index = event.GetSelection();
     ViewSettings next = viewSettings();
     next.channel = index;
-    // A fixed range belongs to the channel it was chosen for.
-    next.range.mode = RangeMode::data;
+    // A fixed range belongs to the channel it was chosen for; the span over all steps is the
+    // new channel's own.
+    if (next.range.mode == RangeMode::fixed)
+        next.range.mode = RangeMode::data;
     applyView(next);
-    showRange(next);
+    showRange(viewSettings());
     tfPanel->selectChannel(index);
 }
 

@@ -8,7 +8,7 @@
 namespace Orv {
 
 bool channelRangeOverSteps(FlowData& data, int channel, const std::vector<int>& steps, float& low,
-                           float& high, std::string& reason)
+                           float& high, std::string& reason, const StepProgress& progress)
 {
     const int shown = data.time.index;
     const int level = data.level.index;
@@ -20,7 +20,14 @@ bool channelRangeOverSteps(FlowData& data, int channel, const std::vector<int>& 
         spanHigh = found ? std::max(spanHigh, stepHigh) : stepHigh;
         found = true;
     };
-    for (const int step : steps) {
+    const int total = static_cast<int>(steps.size());
+    for (int done = 0; done < total; ++done) {
+        const int step = steps[static_cast<std::size_t>(done)];
+        if (progress && !progress(done, total)) {
+            reason = "stopped";
+            data.selectPlane(shown, level);
+            return false;
+        }
         if (!data.selectPlane(step, level)) {
             reason = "time step " + std::to_string(step) + ": " + data.error;
             data.selectPlane(shown, level);

@@ -4,6 +4,7 @@
 // data is left out, as in each step's own range; a step with no data at all adds nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,15 @@ namespace Orv {
 
 class FlowData;
 
+// Told before each step is read how many of how many steps are done; false stops the work.
+using StepProgress = std::function<bool(int done, int total)>;
+
 // Reads each step's plane (at the level shown) and afterwards the plane shown before again,
 // so the dataset ends as it was; its velocity and channels are new objects then (see
 // FlowData::selectPlane: their textures are to be made again, everything pointing at them
-// follows). False and the reason when a plane cannot be read or no step has data; low and
-// high are then untouched.
+// follows). False and the reason when a plane cannot be read, no step has data or progress
+// said stop ("stopped"); low and high are then untouched.
 bool channelRangeOverSteps(FlowData& data, int channel, const std::vector<int>& steps, float& low,
-                           float& high, std::string& reason);
+                           float& high, std::string& reason, const StepProgress& progress = {});
 
 }  // namespace Orv

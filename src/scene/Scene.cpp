@@ -114,6 +114,7 @@ void Scene::setDataset(FlowData* data)
     customStreamlines = custom;
     settings.customLines.clear();
     settings.transferFunctions.clear();
+    stepSpans.clear();
     applyStreamlines(settings.streamlines, true);
     delete particles;
     particles = new ParticleLayer(*data, settings.particles);
@@ -140,6 +141,14 @@ void Scene::velocityReplaced()
 {
     if (flowData == nullptr)
         return;
+    followNewPlane();
+    rangeProblem.clear();
+    if (settings.range.mode == RangeMode::allSteps)
+        spanAllSteps();
+}
+
+void Scene::followNewPlane()
+{
     flowData->createTextures();
     if (arrowPlot != nullptr) {
         arrowPlot->velocityMin = flowData->velocity->minMagnitude;
@@ -203,7 +212,43 @@ bool Scene::apply(const ViewSettings& next)
     applyTransferFunctions(next);
     applyCustomLines(next.customLines);
     applyParticles(next.particles);
+    rangeProblem.clear();
+    if (settings.range.mode == RangeMode::allSteps)
+        spanAllSteps();
     return placed;
+}
+
+void Scene::spanAllSteps()
+{
+    if (flowData == nullptr)
+        return;
+    const std::pair<int, int> key{settings.channel, flowData->level.index};
+    auto kept = stepSpans.find(key);
+    if (kept == stepSpans.end()) {
+        std::vector<int> steps;
+        for (int step = 0; step < flowData->time.count(); ++step)
+            steps.push_back(step);
+        float low = 0.0f;
+        float high = 0.0f;
+        if (steps.empty()) {
+            // Without a time dimension the one plane is every step.
+            const auto [ownLow, ownHigh] = ownRange();
+            low = static_cast<float>(ownLow);
+            high = static_cast<float>(ownHigh);
+        } else {
+            const bool spanned = channelRangeOverSteps(*flowData, settings.channel, steps, low,
+                                                       high, rangeProblem, stepProgress);
+            // Read or not, the plane shown was read again into new objects.
+            followNewPlane();
+            if (!spanned) {
+                settings.range.mode = RangeMode::data;
+                return;
+            }
+        }
+        kept = stepSpans.emplace(key, std::make_pair(low, high)).first;
+    }
+    settings.range.min = kept->second.first;
+    settings.range.max = kept->second.second;
 }
 
 void Scene::applyArrows(const ViewArrows& next)
@@ -369,7 +414,7 @@ SceneRenderer Scene::renderer(int width, int height, bool seedingFrame) const
     drawer.particles = settings.particles.enabled ? particles : nullptr;
     drawer.seedingFrame = seedingFrame;
     drawer.pixelScale = pixelScale(width, height);
-    drawer.fixedRange = settings.range.mode == RangeMode::fixed;
+    drawer.fixedRange = settings.range.mode != RangeMode::data;
     drawer.rangeMin = single(settings.range.min);
     drawer.rangeMax = single(settings.range.max);
     drawer.reverse = settings.reverse;

@@ -15,10 +15,12 @@
 #include "figure/AnnotationImage.h"
 #include "figure/FigureAnnotations.h"
 #include "figure/FigureLayout.h"
+#include "flow/ChannelRangeOverSteps.h"
 #include "render/CameraViewport.h"
 #include "scene/SceneRenderer.h"
 #include "view/ViewSettings.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,7 +55,7 @@ public:
     void setDataset(FlowData* data);
     // The dataset's velocity and channels were replaced (another time or level): the arrows
     // take the new magnitude range, the lines are placed again and every custom line is traced
-    // again from its seed.
+    // again from its seed; a range over all steps follows the level.
     void velocityReplaced();
 
     // The settings in force, with each channel's transfer function and the custom lines as
@@ -61,7 +63,9 @@ public:
     ViewSettings view() const;
     // Makes next the settings in force (its dataset part is only kept: loading is the
     // caller's). Returns true when the evenly spaced lines were placed again. A channel or a
-    // transfer function beyond the dataset's channels is left out.
+    // transfer function beyond the dataset's channels is left out. A range over all steps is
+    // read the first time a channel and level ask for it (every step's plane, reporting to
+    // stepProgress) and kept with the dataset; its min and max in next are not used.
     bool apply(const ViewSettings& next);
 
     // The canvas the scene is shown on has the size given (pixels): the camera's projection
@@ -96,7 +100,8 @@ public:
     bool annotationsShown() const;
     // The dataset's file name, with the time and level shown where there are any.
     std::string defaultTitle() const;
-    // The values the colour map spans: the fixed range, or the shown channel's own.
+    // The values the colour map spans: the fixed range or the span over all steps, or the shown
+    // channel's own.
     std::pair<double, double> colourRange() const;
     // The annotations of a width × height picture seen through view (the axes follow its zoom
     // and pan); nothing shown when the settings ask for none.
@@ -125,8 +130,22 @@ public:
     StreamlineSet* streamlines = nullptr;
     CustomStreamlines* customStreamlines = nullptr;
     ParticleLayer* particles = nullptr;
+    // Told how the reading of every step for a range over all steps goes (the window shows a
+    // progress dialog, which can stop it); none by default.
+    StepProgress stepProgress;
+    // Why the range over all steps asked for last could not be had (it was stopped, or a step
+    // could not be read); the range is then the shown step's own. Empty when it could.
+    std::string rangeProblem;
 
 private:
+    // The shown channel's own minimum and maximum at the step shown.
+    std::pair<double, double> ownRange() const;
+    // What velocityReplaced() does but the range.
+    void followNewPlane();
+    // Sets the range's min and max to the span over all steps of the channel and level shown,
+    // from what was read before or by reading every step now; on failure the mode becomes
+    // data and rangeProblem says why.
+    void spanAllSteps();
     void applyArrows(const ViewArrows& next);
     // True when the lines were placed again.
     bool applyStreamlines(const ViewStreamlines& next, bool place);
@@ -147,6 +166,8 @@ private:
     std::unique_ptr<OverlayLayer> overlayLayer;
     // Counts line placements and tracings, which the layer's key cannot see in the objects.
     unsigned overlayRevision = 0;
+    // The span over all steps per (channel, level) of the dataset shown, once read.
+    std::map<std::pair<int, int>, std::pair<float, float>> stepSpans;
 };
 
 }  // namespace Orv

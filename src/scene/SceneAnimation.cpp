@@ -64,11 +64,12 @@ public:
     SeriesState(const SeriesState&) = delete;
     SeriesState& operator=(const SeriesState&) = delete;
 
-    // Without a fixed range: the span over the steps (kept as it is when the channel has one
-    // value throughout, which a range cannot span).
+    // With the shown step's own range: the span over the steps (kept as it is when the channel
+    // has one value throughout, which a range cannot span). A fixed range or the span over all
+    // steps stays.
     bool spanRange(const std::vector<int>& steps, std::string& reason)
     {
-        if (before.range.mode == RangeMode::fixed)
+        if (before.range.mode != RangeMode::data)
             return true;
         float low = 0.0f;
         float high = 0.0f;

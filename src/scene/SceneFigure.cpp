@@ -82,8 +82,13 @@ std::string Scene::defaultTitle() const
 
 std::pair<double, double> Scene::colourRange() const
 {
-    if (settings.range.mode == RangeMode::fixed)
+    if (settings.range.mode != RangeMode::data)
         return {settings.range.min, settings.range.max};
+    return ownRange();
+}
+
+std::pair<double, double> Scene::ownRange() const
+{
     if (flowData == nullptr)
         return {0.0, 1.0};
     if (!flowData->isScalarChannel(settings.channel))

@@ -21,6 +21,19 @@ namespace Orv {
 namespace {
 
 namespace fs = std::filesystem;
+
+const char* rangeModeText(RangeMode mode)
+{
+    switch (mode) {
+    case RangeMode::fixed:
+        return "fixed";
+    case RangeMode::allSteps:
+        return "all steps";
+    case RangeMode::data:
+        break;
+    }
+    return "data";
+}
 using Json = nlohmann::ordered_json;
 
 // The transfer-function editor's area, the range of a point's x and y.
@@ -422,14 +435,17 @@ public:
             return reason.empty();
         const std::string p = "range.";
         noteUnknown(*obj, p, {"mode", "min", "max"});
-        std::string mode = out.mode == RangeMode::fixed ? "fixed" : "data";
+        std::string mode = rangeModeText(out.mode);
         const double big = std::numeric_limits<float>::max();
         if (!text(*obj, "mode", p, mode) || !number(*obj, "min", p, -big, big, out.min) ||
             !number(*obj, "max", p, -big, big, out.max))
             return false;
-        if (mode != "data" && mode != "fixed")
-            return fail(p + "mode", "wants \"data\" or \"fixed\", not \"" + mode + "\"");
-        out.mode = mode == "fixed" ? RangeMode::fixed : RangeMode::data;
+        if (mode != "data" && mode != "fixed" && mode != "all steps")
+            return fail(p + "mode",
+                        "wants \"data\", \"fixed\" or \"all steps\", not \"" + mode + "\"");
+        out.mode = mode == "fixed"       ? RangeMode::fixed
+                   : mode == "all steps" ? RangeMode::allSteps
+                                         : RangeMode::data;
         if (out.mode == RangeMode::fixed && !(out.min < out.max))
             return fail("range", "a fixed range wants min below max");
         return true;
@@ -554,7 +570,7 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
                       {"width", view.camera.width},
                       {"height", view.camera.height}};
     root["noDataColour"] = colourJson(view.noDataColour);
-    root["range"] = {{"mode", view.range.mode == RangeMode::fixed ? "fixed" : "data"},
+    root["range"] = {{"mode", rangeModeText(view.range.mode)},
                      {"min", view.range.min},
                      {"max", view.range.max}};
     root["reverse"] = view.reverse;

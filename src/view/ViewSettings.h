@@ -89,11 +89,13 @@ struct ViewCamera {
     int height = startCanvasHeight;
 };
 
-enum class RangeMode { data, fixed };
+enum class RangeMode { data, fixed, allSteps };
 
-// The values the colour map spans: the shown channel's own minimum and maximum, or a fixed
-// pair (min < max, both finite), so that several pictures share one scale; values outside a
-// fixed range take the colours at its ends.
+// The values the colour map spans: the shown channel's own minimum and maximum, a fixed pair
+// (min < max, both finite), so that several pictures share one scale, or the span of the
+// channel's own ranges over every time step (allSteps: min and max hold it once the scene has
+// read the steps), so that colours stay put while the steps play; values outside a fixed
+// range or span take the colours at its ends.
 struct ViewRange {
     RangeMode mode = RangeMode::data;
     double min = 0.0;

@@ -25,29 +25,11 @@
 namespace Orv::Testing {
 namespace {
 
-// time(4) × lat(6) × lon(8): a flow that turns from step to step and a channel that rises.
+// A flow that turns from step to step and a channel that rises.
 NcFile turningSeries()
 {
-    NcFile file;
-    file.dims = {{"time", 4}, {"lat", 6}, {"lon", 8}};
-    file.add("time", {"time"}, {0, 6, 12, 18}, {text("units", "hours since 2020-01-01 00:00")},
-             NC_DOUBLE);
-    file.add("lat", {"lat"}, {0, 1, 2, 3, 4, 5}, {text("units", "degrees_north")});
-    file.add("lon", {"lon"}, {0, 1, 2, 3, 4, 5, 6, 7}, {text("units", "degrees_east")});
-    std::vector<double> u;
-    std::vector<double> v;
-    std::vector<double> level;
-    for (int t = 0; t < 4; ++t)
-        for (int j = 0; j < 6; ++j)
-            for (int i = 0; i < 8; ++i) {
-                u.push_back(1.0 - 0.3 * t);
-                v.push_back(0.3 * t + 0.1 * i);
-                level.push_back(i + 10.0 * t);
-            }
-    file.add("u", {"time", "lat", "lon"}, u);
-    file.add("v", {"time", "lat", "lon"}, v);
-    file.add("level", {"time", "lat", "lon"}, level);
-    return file;
+    return sixHourlySeries([](int t, int, int) { return 1.0 - 0.3 * t; },
+                           [](int t, int, int i) { return 0.3 * t + 0.1 * i; });
 }
 
 class AnimatingFrame : public AnsweringFrame {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace Orv::Testing {
 namespace {
@@ -58,6 +59,15 @@ protected:
         wxSpinEvent event(wxEVT_SPINCTRL, frame->fpsSpin->GetId());
         event.SetEventObject(frame->fpsSpin);
         frame->fpsSpin->ProcessWindowEvent(event);
+    }
+    void choose(wxChoice* choice, int selection)
+    {
+        choice->SetSelection(selection);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetInt(selection);
+        event.SetEventObject(choice);
+        StreamCapture quiet(std::cout);
+        choice->ProcessWindowEvent(event);
     }
     int shown() const { return frame->dataset->time.index; }
 
@@ -151,6 +161,44 @@ TEST_F(PlaybackGuiTest, SpaceLeftAndRightOnTheCanvasPlayAndStep)
     EXPECT_TRUE(press(WXK_RIGHT));
     EXPECT_FALSE(frame->playing());
     EXPECT_FALSE(press('A')) << "other keys go on to the menus";
+}
+
+TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
+{
+    load(storm);
+    const auto own = frame->canvas->scene->colourRange();
+    choose(frame->rangeChoice, 2);
+    EXPECT_EQ(frame->viewSettings().range.mode, RangeMode::allSteps);
+    const auto span = frame->canvas->scene->colourRange();
+    // The storm deepens and moves: the span reaches beyond the first step's own range, and the
+    // disabled fields show it.
+    EXPECT_LT(span.first, span.second);
+    EXPECT_TRUE(span.first < own.first || span.second > own.second);
+    EXPECT_FALSE(frame->rangeMinText->IsEnabled());
+    double shownMax = 0.0;
+    EXPECT_TRUE(frame->rangeMaxText->GetValue().ToCDouble(&shownMax));
+    EXPECT_EQ(shownMax, span.second);
+    for (int step = 1; step <= 4; ++step) {
+        press(WXK_RIGHT);
+        ASSERT_EQ(shown(), step);
+        EXPECT_EQ(frame->canvas->scene->colourRange(), span) << step;
+        EXPECT_GE(frame->dataset->velocity->minMagnitude, span.first) << step;
+        EXPECT_LE(frame->dataset->velocity->maxMagnitude, span.second) << step;
+    }
+    // Another channel spans its own steps; "data" goes back to the step's own range.
+    const int last = static_cast<int>(frame->channelChoice->GetCount()) - 1;
+    choose(frame->channelChoice, last);
+    ASSERT_EQ(frame->dataset->channels.back()->name, "msl");
+    EXPECT_EQ(frame->rangeChoice->GetSelection(), 2);
+    const auto pressure = frame->canvas->scene->colourRange();
+    const ChannelData& msl = *frame->dataset->channels.back();
+    EXPECT_LE(pressure.first, msl.minValue);
+    EXPECT_GE(pressure.second, msl.maxValue);
+    EXPECT_GT(pressure.first, span.second) << "pressures in hPa, far above the wind speeds";
+    choose(frame->rangeChoice, 0);
+    EXPECT_EQ(frame->canvas->scene->colourRange(),
+              (std::pair<double, double>{msl.minValue, msl.maxValue}));
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
 }
 
 TEST_F(PlaybackGuiTest, ADatasetWithoutTimesPlaysNothingAndSaysSo)

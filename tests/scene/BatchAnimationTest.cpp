@@ -18,30 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// time(4) × lat(6) × lon(8): a steady eastward flow and a channel that rises along x and by 10
-// from one step to the next.
+// A steady eastward flow and a channel that rises along x and by 10 from one step to the next.
 NcFile risingSeries()
 {
-    NcFile file;
-    file.dims = {{"time", 4}, {"lat", 6}, {"lon", 8}};
-    file.add("time", {"time"}, {0, 6, 12, 18}, {text("units", "hours since 2020-01-01 00:00")},
-             NC_DOUBLE);
-    file.add("lat", {"lat"}, {0, 1, 2, 3, 4, 5}, {text("units", "degrees_north")});
-    file.add("lon", {"lon"}, {0, 1, 2, 3, 4, 5, 6, 7}, {text("units", "degrees_east")});
-    std::vector<double> u;
-    std::vector<double> v;
-    std::vector<double> level;
-    for (int t = 0; t < 4; ++t)
-        for (int j = 0; j < 6; ++j)
-            for (int i = 0; i < 8; ++i) {
-                u.push_back(1.0 + 0.1 * j);
-                v.push_back(0.2 * t);
-                level.push_back(i + 10.0 * t);
-            }
-    file.add("u", {"time", "lat", "lon"}, u);
-    file.add("v", {"time", "lat", "lon"}, v);
-    file.add("level", {"time", "lat", "lon"}, level);
-    return file;
+    return sixHourlySeries([](int, int j, int) { return 1.0 + 0.1 * j; },
+                           [](int t, int, int) { return 0.2 * t; });
 }
 
 std::vector<std::string> folderEntries(const std::string& folder)

@@ -138,4 +138,32 @@ inline bool writeNetCDF(const std::string& path, const NcFile& layout)
     return ok(nc_close(ncid), "close");
 }
 
+// Four six-hourly steps on a 6 × 8 one-degree grid: time(4) × lat(6) × lon(8), the velocity
+// u(t, j, i), v(t, j, i) at step t, row j, column i, and a channel "level" = i + 10 t that rises
+// along x and from step to step (0 to 7 at the first, 30 to 37 at the last).
+using SeriesValue = double (*)(int t, int j, int i);
+inline NcFile sixHourlySeries(SeriesValue u, SeriesValue v)
+{
+    NcFile file;
+    file.dims = {{"time", 4}, {"lat", 6}, {"lon", 8}};
+    file.add("time", {"time"}, {0, 6, 12, 18}, {text("units", "hours since 2020-01-01 00:00")},
+             NC_DOUBLE);
+    file.add("lat", {"lat"}, {0, 1, 2, 3, 4, 5}, {text("units", "degrees_north")});
+    file.add("lon", {"lon"}, {0, 1, 2, 3, 4, 5, 6, 7}, {text("units", "degrees_east")});
+    std::vector<double> us;
+    std::vector<double> vs;
+    std::vector<double> level;
+    for (int t = 0; t < 4; ++t)
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i < 8; ++i) {
+                us.push_back(u(t, j, i));
+                vs.push_back(v(t, j, i));
+                level.push_back(i + 10.0 * t);
+            }
+    file.add("u", {"time", "lat", "lon"}, us);
+    file.add("v", {"time", "lat", "lon"}, vs);
+    file.add("level", {"time", "lat", "lon"}, level);
+    return file;
+}
+
 }  // namespace Orv::Testing

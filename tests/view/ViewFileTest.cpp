@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace Orv::Testing {
 namespace {
@@ -301,6 +302,27 @@ TEST_F(ViewFileTest, TitleIsAFlagOrItsText)
     }
 }
 
+TEST_F(ViewFileTest, RangeModesAreWordsAndTheSpanOverAllStepsNeedsNoOrder)
+{
+    // The span over all steps is the scene's to read: any numbers stand, even a constant
+    // channel's equal pair.
+    for (const auto& [word, mode] : {std::pair<std::string, RangeMode>{"data", RangeMode::data},
+                                     {"fixed", RangeMode::fixed},
+                                     {"all steps", RangeMode::allSteps}}) {
+        const std::string view = R"({"orvanelView": 1, "dataset": {"path": "field.gri"},
+            "range": {"mode": ")" + word + R"(", "min": 3, "max": )" +
+                                 (mode == RangeMode::fixed ? "4" : "3") + "}}";
+        ViewSettings opened;
+        std::string warning;
+        std::string reason;
+        ASSERT_TRUE(parseViewText(view, dir.path(), opened, warning, reason)) << reason;
+        EXPECT_EQ(opened.range.mode, mode) << word;
+        EXPECT_NE(formatViewText(opened, dir.path()).find("\"mode\": \"" + word + "\""),
+                  std::string::npos)
+            << word;
+    }
+}
+
 TEST_F(ViewFileTest, ReadingAMissingFileSaysSoAndKeepsTheView)
 {
     ViewSettings view = fullView(datasetPath);
@@ -448,7 +470,7 @@ const Refusal refusals[] = {
     {"RangeZeroSpan", VIEW("\"range\": {\"mode\": \"fixed\", \"min\": 2, \"max\": 2}"),
      "range: a fixed range wants min below max"},
     {"RangeUnknownMode", VIEW("\"range\": {\"mode\": \"auto\"}"),
-     "range.mode: wants \"data\" or \"fixed\", not \"auto\""},
+     "range.mode: wants \"data\", \"fixed\" or \"all steps\", not \"auto\""},
     {"RangeMaxAsText", VIEW("\"range\": {\"max\": \"high\"}"),
      "range.max: wants a number, not \"high\""},
     {"LegendAsNumber", VIEW("\"legend\": 1"), "legend: wants true or false, not 1"},

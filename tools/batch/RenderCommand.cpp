@@ -349,6 +349,8 @@ int runRender(const RenderOptions& options)
     scene.apply(view);
     scene.setDataset(data.get());
     scene.apply(view);
+    if (!scene.rangeProblem.empty())
+        return fail("the range over all steps: " + scene.rangeProblem);
     std::size_t customPoints = 0;
     for (const auto& line : scene.customStreamlines->lines)
         customPoints += line->points.size();
