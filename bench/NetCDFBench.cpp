@@ -6,7 +6,12 @@
 #include "flow/FlowData.h"
 #include "flow/FlowDatasetWriter.h"
 #include "flow/NetCDFReader.h"
+#include "HeadlessGLTest.h"
+
+#include "features/StreamlineSet.h"
+#include "flow/FlowGrid.h"
 #include "render/HeadlessGLContext.h"
+#include "scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 #include <netcdf.h>
@@ -228,5 +233,57 @@ void BM_QuarterDegreeReadPlane(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QuarterDegreeReadPlane)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One step of playback as the window makes it, with the streamlines on (tapered, as the
+// Streamlines page starts): the next plane read and uploaded, the lines placed and tapered on
+// it (Scene::velocityReplaced), and the default window's 498 × 721 canvas drawn offscreen.
+// Argument 0: the shipped storm (36 × 33, 64 six-hourly steps); 1: the quarter-degree field.
+// Goal: under 100 ms for the storm.
+void BM_PlaybackStep(benchmark::State& state)
+{
+    if (!haveContext(state))
+        return;
+    const std::string path = state.range(0) == 0
+                                 ? std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/storm_track.nc"
+                                 : field("classic");
+    QuietStdout quiet;
+    FlowData data(path);
+    if (!data.loaded) {
+        state.SkipWithError(("load failed: " + data.error).c_str());
+        return;
+    }
+    constexpr int width = 498;
+    constexpr int height = 721;
+    Scene scene;
+    if (!scene.initGL().empty()) {
+        state.SkipWithError("the effects could not be loaded");
+        return;
+    }
+    scene.setCanvasSize(width, height);
+    ViewSettings view = scene.view();
+    view.streamlines.enabled = true;
+    view.streamlines.taper = true;
+    scene.apply(view);
+    scene.setDataset(&data);
+    Testing::OffscreenTarget target(width, height);
+    const int steps = data.time.count();
+    int time = data.time.index;
+    for (auto _ : state) {
+        time = (time + 1) % steps;
+        if (!data.selectPlane(time, data.level.index)) {
+            state.SkipWithError(("time change failed: " + data.error).c_str());
+            break;
+        }
+        scene.velocityReplaced();
+        target.bind();
+        scene.draw(width, height, false);
+        glFinish();
+        target.unbind();
+    }
+    state.counters["lines"] = static_cast<double>(scene.streamlines->lines.size());
+    state.counters["rasterWidth"] = data.grid->rasterWidth;
+    state.counters["rasterHeight"] = data.grid->rasterHeight;
+}
+BENCHMARK(BM_PlaybackStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
