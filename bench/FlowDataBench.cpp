@@ -6,6 +6,7 @@
 // measured separately on the same files, e.g.
 //   /usr/bin/time -v build/orvanel-batch info /tmp/orvanel-bench-data/points4000.gri
 // (the 4000² files take 512 MB).
+#include "base/HeapTrim.h"
 #include "flow/FlowData.h"
 #include "flow/FlowDatasetWriter.h"
 #include "flow/FlowGrid.h"
@@ -193,4 +194,14 @@ BENCHMARK(BM_WholeLoad)->Arg(256)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap behaves as in the program, so loads cost what they cost there.
+int main(int argc, char** argv)
+{
+    Orv::keepHeapTop();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
