@@ -149,6 +149,7 @@ void Scene::velocityReplaced()
 
 void Scene::followNewPlane()
 {
+    ++followedPlanes;
     flowData->createTextures();
     if (arrowPlot != nullptr) {
         arrowPlot->velocityMin = flowData->velocity->minMagnitude;

@@ -133,6 +133,10 @@ public:
     // Told how the reading of every step for a range over all steps goes (the window shows a
     // progress dialog, which can stop it); none by default.
     StepProgress stepProgress;
+    // How many times the scene followed the dataset to new velocity and channel objects (its
+    // own reading of every step included): whoever keeps pointers into them, such as the
+    // transfer-function editor, looks them up again when this moved.
+    unsigned planesFollowed() const { return followedPlanes; }
     // Why the range over all steps asked for last could not be had (it was stopped, or a step
     // could not be read); the range is then the shown step's own. Empty when it could.
     std::string rangeProblem;
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<OverlayLayer> overlayLayer;
     // Counts line placements and tracings, which the layer's key cannot see in the objects.
     unsigned overlayRevision = 0;
+    unsigned followedPlanes = 0;
     // The span over all steps per (channel, level) of the dataset shown, once read.
     std::map<std::pair<int, int>, std::pair<float, float>> stepSpans;
 };

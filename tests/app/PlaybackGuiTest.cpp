@@ -9,6 +9,7 @@
 #include "OutputCapture.h"
 
 #include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 #include "flow/FlowData.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,10 @@ TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
     EXPECT_LT(span.first, span.second);
     EXPECT_TRUE(span.first < own.first || span.second > own.second);
     EXPECT_FALSE(frame->rangeMinText->IsEnabled());
+    // Reading the steps replaced the dataset's channel objects: the colour-map editor works on
+    // the new ones and paints with them.
+    EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->shownTransferFunction(0));
+    paintNow(frame->tfPanel);
     double shownMax = 0.0;
     EXPECT_TRUE(frame->rangeMaxText->GetValue().ToCDouble(&shownMax));
     EXPECT_EQ(shownMax, span.second);
@@ -190,6 +195,7 @@ TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
     choose(frame->channelChoice, last);
     ASSERT_EQ(frame->dataset->channels.back()->name, "msl");
     EXPECT_EQ(frame->rangeChoice->GetSelection(), 2);
+    EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->shownTransferFunction(last));
     const auto pressure = frame->canvas->scene->colourRange();
     const ChannelData& msl = *frame->dataset->channels.back();
     EXPECT_LE(pressure.first, msl.minValue);
