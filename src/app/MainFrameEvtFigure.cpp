@@ -178,10 +178,15 @@ void MainFrameEvt::showRange(const ViewSettings& view)
     const bool fixed = view.range.mode == RangeMode::fixed;
     const bool allSteps = view.range.mode == RangeMode::allSteps;
     rangeChoice->SetSelection(fixed ? 1 : allSteps ? 2 : 0);
-    // The span over all steps shows in the fields, which "fixed" then starts from.
-    const bool numbers = fixed || allSteps;
-    rangeMinText->ChangeValue(numbers ? shortestText(view.range.min) : wxString());
-    rangeMaxText->ChangeValue(numbers ? shortestText(view.range.max) : wxString());
+    // The span over all steps shows in the fields, which "fixed" then starts from; it was read
+    // from single-precision values, whose shortest text is exact.
+    if (allSteps) {
+        rangeMinText->ChangeValue(shortestText(static_cast<float>(view.range.min)));
+        rangeMaxText->ChangeValue(shortestText(static_cast<float>(view.range.max)));
+    } else {
+        rangeMinText->ChangeValue(fixed ? shortestText(view.range.min) : wxString());
+        rangeMaxText->ChangeValue(fixed ? shortestText(view.range.max) : wxString());
+    }
     rangeMinText->Enable(fixed);
     rangeMaxText->Enable(fixed);
     markField(rangeMinText, true);

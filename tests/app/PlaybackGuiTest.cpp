@@ -180,9 +180,11 @@ TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
     // the new ones and paints with them.
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->shownTransferFunction(0));
     paintNow(frame->tfPanel);
+    // The span's single-precision maximum in its shortest text.
     double shownMax = 0.0;
     EXPECT_TRUE(frame->rangeMaxText->GetValue().ToCDouble(&shownMax));
-    EXPECT_EQ(shownMax, span.second);
+    EXPECT_EQ(static_cast<float>(shownMax), static_cast<float>(span.second));
+    EXPECT_LE(frame->rangeMaxText->GetValue().length(), 13u) << frame->rangeMaxText->GetValue();
     for (int step = 1; step <= 4; ++step) {
         press(WXK_RIGHT);
         ASSERT_EQ(shown(), step);
