@@ -121,25 +121,6 @@ protected:
         frame->ProcessWindowEvent(event);
     }
 
-    void choose(wxChoice* choice, int selection)
-    {
-        choice->SetSelection(selection);
-        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-        event.SetInt(selection);
-        event.SetEventObject(choice);
-        StreamCapture quiet(std::cout);
-        choice->ProcessWindowEvent(event);
-    }
-
-    void tick(wxCheckBox* box, bool ticked)
-    {
-        box->SetValue(ticked);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetInt(ticked ? 1 : 0);
-        event.SetEventObject(box);
-        box->ProcessWindowEvent(event);
-    }
-
     // Typed text, then Enter (or, with leave, the focus moving elsewhere).
     void type(wxTextCtrl* field, const std::string& typed, bool leave = false)
     {

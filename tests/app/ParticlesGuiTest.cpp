@@ -46,15 +46,6 @@ protected:
         slider->ProcessWindowEvent(event);
     }
 
-    void tick(wxCheckBox* box, bool ticked)
-    {
-        box->SetValue(ticked);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetInt(ticked ? 1 : 0);
-        event.SetEventObject(box);
-        box->ProcessWindowEvent(event);
-    }
-
     std::vector<float> positions() const
     {
         const ParticleSystem& system = canvas->scene->particles->system;

@@ -61,15 +61,6 @@ protected:
         event.SetEventObject(frame->fpsSpin);
         frame->fpsSpin->ProcessWindowEvent(event);
     }
-    void choose(wxChoice* choice, int selection)
-    {
-        choice->SetSelection(selection);
-        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-        event.SetInt(selection);
-        event.SetEventObject(choice);
-        StreamCapture quiet(std::cout);
-        choice->ProcessWindowEvent(event);
-    }
     int shown() const { return frame->dataset->time.index; }
 
     AnsweringFrame* frame = nullptr;

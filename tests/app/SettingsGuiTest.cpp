@@ -123,15 +123,6 @@ protected:
         return out.text();
     }
 
-    void tick(wxCheckBox* box, bool ticked)
-    {
-        box->SetValue(ticked);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetInt(ticked ? 1 : 0);
-        event.SetEventObject(box);
-        box->ProcessWindowEvent(event);
-    }
-
     void press(wxButton* button)
     {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());

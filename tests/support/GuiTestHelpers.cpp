@@ -1,7 +1,13 @@
 #include "GuiTestHelpers.h"
 
+#include "OutputCapture.h"
+
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/toplevel.h>
+
+#include <iostream>
 
 #include <chrono>
 #include <thread>
@@ -38,6 +44,25 @@ void destroyAndWait(wxWindow* topLevel)
 {
     topLevel->Destroy();
     pumpUntil([] { return wxTopLevelWindows.empty(); });
+}
+
+void tick(wxCheckBox* box, bool ticked)
+{
+    box->SetValue(ticked);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetInt(ticked ? 1 : 0);
+    event.SetEventObject(box);
+    box->ProcessWindowEvent(event);
+}
+
+void choose(wxChoice* choice, int selection)
+{
+    choice->SetSelection(selection);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetInt(selection);
+    event.SetEventObject(choice);
+    StreamCapture quiet(std::cout);
+    choice->ProcessWindowEvent(event);
 }
 
 }  // namespace Orv::Testing

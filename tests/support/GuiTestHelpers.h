@@ -4,6 +4,9 @@
 
 #include <wx/window.h>
 
+class wxCheckBox;
+class wxChoice;
+
 #include <functional>
 
 namespace Orv::Testing {
@@ -20,5 +23,12 @@ void paintNow(wxWindow* window);
 
 // Destroys a top-level window and pumps until wx has really deleted it.
 void destroyAndWait(wxWindow* topLevel);
+
+// A user ticking or unticking a check box: its value set and its event sent.
+void tick(wxCheckBox* box, bool ticked);
+
+// A user choosing an entry: the selection set and the choice event sent; what the handlers
+// print on standard output is dropped.
+void choose(wxChoice* choice, int selection);
 
 }  // namespace Orv::Testing
