@@ -98,6 +98,28 @@ TEST_F(BatchAnimationTest, FramesAreNumberedFromZeroOnePerStepAndFollowTheField)
     }
 }
 
+TEST_F(BatchAnimationTest, AViewWithTheRangeOverAllStepsColoursAStillAsTheSeriesSpansIt)
+{
+    // The second step's "level" runs from 10 to 17; over the four steps it runs from 0 to 37.
+    const std::string view = dir.file("all-steps.orv");
+    writeText(view, R"({"orvanelView": 1, "dataset": {"path": "series.nc", "time": 1},
+        "channel": 1, "range": {"mode": "all steps"}})");
+    const auto picture = [&](const std::string& arguments, const std::string& name) {
+        const BatchRun run = runBatch("render " + arguments + " --size 64x48 --out " + out + "/" + name);
+        EXPECT_EQ(run.status, 0) << run.err;
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+        std::string reason;
+        EXPECT_TRUE(readPngFile(out + "/" + name, width, height, rgba, reason)) << reason;
+        return rgba;
+    };
+    const std::vector<uint8_t> spanned = picture("--view " + view, "view.png");
+    ASSERT_FALSE(spanned.empty());
+    EXPECT_EQ(spanned, picture(path + " --time 1 --channel 1 --range 0,37", "fixed.png"));
+    EXPECT_NE(spanned, picture(path + " --time 1 --channel 1", "own.png"));
+}
+
 TEST_F(BatchAnimationTest, StepTakesEveryNthStepAndOneIndexStaysAStill)
 {
     BatchRun run = runBatch("render " + path + " --size 32x24 --time 0:3:2 --out " + out +
