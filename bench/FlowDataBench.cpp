@@ -13,6 +13,8 @@
 #include "render/HeadlessGLContext.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -150,24 +152,58 @@ void BM_ResampleChannelWithNoData(benchmark::State& state)
 }
 BENCHMARK(BM_ResampleChannelWithNoData)->Arg(256)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// The floor a load is held against: both files read into fresh memory that is not filled
-// before (a std::vector would zero it first, a pass a load need not make).
+// Loads and reads come in two kinds, told by the second argument, and each load is held
+// against the read of the same kind:
+// - fresh (1): into memory newly had from the system, as a program's first load, whose every
+//   page is faulted in and zeroed by the system (dear in a virtual machine);
+// - reused (0): into memory a previous load or read gave back to the heap, as when the same
+//   dataset is opened again.
+void loadKinds(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"points", "fresh"});
+    for (int fresh : {1, 0})
+        for (int points : {256, 1000, 2000, 4000})
+            bench->Args({points, fresh});
+    bench->Unit(benchmark::kMillisecond);
+}
+
+// The floor a load is held against: both files read into memory that is not filled before (a
+// std::vector would zero it first, a pass a load need not make). Fresh memory is mapped for
+// each read, so no heap can hand back pages already faulted in.
 void BM_ReadBothFiles(benchmark::State& state)
 {
     const std::string base = dataset(static_cast<int>(state.range(0)));
+    const bool fresh = state.range(1) != 0;
+    std::map<std::string, std::unique_ptr<char[]>> kept;
     for (auto _ : state) {
         for (const char* extension : {".gri", ".dat"}) {
             std::ifstream file(base + extension, std::ios::binary);
             file.seekg(0, std::ios::end);
             const auto size = static_cast<size_t>(file.tellg());
-            const std::unique_ptr<char[]> bytes(new char[size]);
+            char* bytes = nullptr;
+            if (fresh) {
+                void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (mapped == MAP_FAILED) {
+                    state.SkipWithError("no memory for the read");
+                    return;
+                }
+                bytes = static_cast<char*>(mapped);
+            } else {
+                std::unique_ptr<char[]>& buffer = kept[extension];
+                if (buffer == nullptr)
+                    buffer.reset(new char[size]);
+                bytes = buffer.get();
+            }
             file.seekg(0);
-            file.read(bytes.get(), static_cast<std::streamsize>(size));
-            benchmark::DoNotOptimize(bytes.get());
+            file.read(bytes, static_cast<std::streamsize>(size));
+            benchmark::DoNotOptimize(bytes);
+            if (fresh)
+                munmap(bytes, size);
         }
     }
 }
-BENCHMARK(BM_ReadBothFiles)->Arg(256)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBothFiles)->Apply(loadKinds);
 
 void BM_WholeLoad(benchmark::State& state)
 {
@@ -178,19 +214,29 @@ void BM_WholeLoad(benchmark::State& state)
         return;
     }
     const std::string base = dataset(static_cast<int>(state.range(0)));
+    const bool fresh = state.range(1) != 0;
     QuietStdout quiet;
+    if (fresh)
+        malloc_trim(0);
     for (auto _ : state) {
-        FlowData data(base + ".gri");
-        if (!data.loaded) {
-            state.SkipWithError("load failed");
-            break;
+        {
+            FlowData data(base + ".gri");
+            if (!data.loaded) {
+                state.SkipWithError("load failed");
+                break;
+            }
+            // As the window loads it: the scene makes the textures.
+            data.createTextures();
+            glFinish();
+            state.PauseTiming();
         }
-        // As the window loads it: the scene makes the textures.
-        data.createTextures();
-        glFinish();
+        // What the load freed goes back to the system, so the next load has fresh memory.
+        if (fresh)
+            malloc_trim(0);
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WholeLoad)->Arg(256)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLoad)->Apply(loadKinds);
 
 }  // namespace
 
