@@ -191,13 +191,19 @@ TEST_F(SceneAgreementGuiTest, RenderWithoutAViewDrawsTheWindowsGreyPictureArrows
         return frame->canvas->GetClientSize() ==
                wxSize(ViewCamera::startCanvasWidth, ViewCamera::startCanvasHeight);
     }));
-    // The X server resizes the window's GL buffers when it gets to it: one paint and the
-    // events it brings before the picture is read.
-    paintNow(frame->canvas);
-    pumpEvents();
+    // The X server resizes the window's GL buffers when it gets to it, and a paint before that
+    // still draws into the old, narrower buffer: paint until the domain, which spans the whole
+    // width of this canvas, reaches the last column of the middle row.
     int width = 0;
     int height = 0;
-    const std::vector<unsigned char> window = canvasPixels(width, height);
+    std::vector<unsigned char> window;
+    ASSERT_TRUE(pumpUntil([&] {
+        paintNow(frame->canvas);
+        pumpEvents();
+        window = canvasPixels(width, height);
+        const size_t last = (static_cast<size_t>(height / 2) * width + width - 1) * 3;
+        return window[last] + window[last + 1] + window[last + 2] > 0;
+    }));
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const BatchRun run =
         runBatch("render " + dataset + " --arrows --seed 150,100 --size " + size + " --out " +
