@@ -6,8 +6,9 @@
 
 namespace Orv {
 
-StepReadProgress::StepReadProgress(wxWindow* parent, Scene& scene)
-    : parent(parent), scene(scene), start(std::chrono::steady_clock::now())
+StepReadProgress::StepReadProgress(wxWindow* parent, Scene& scene,
+                                   std::chrono::milliseconds delay)
+    : parent(parent), scene(scene), delay(delay), start(std::chrono::steady_clock::now())
 {
     scene.stepProgress = [this](int done, int total) { return report(done, total); };
 }
@@ -22,13 +23,15 @@ bool StepReadProgress::report(int done, int total)
     if (dialog == nullptr) {
         if (done == 0)
             start = std::chrono::steady_clock::now();
-        if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500))
+        if (std::chrono::steady_clock::now() - start < delay)
             return true;
         dialog = std::make_unique<wxProgressDialog>(
-            "Range over all steps", "Reading every time step…", total, parent,
-            wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
+            "Range over all steps", wxString::FromUTF8("Reading every time step\u2026"), total,
+            parent, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
     }
-    return dialog->Update(done, wxString::Format("Reading time step %d of %d…", done + 1, total));
+    return dialog->Update(
+        done, wxString::Format(wxString::FromUTF8("Reading time step %d of %d\u2026"), done + 1,
+                               total));
 }
 
 }  // namespace Orv

@@ -15,8 +15,10 @@ class Scene;
 
 class StepReadProgress {
 public:
-    // The scene reports to this object until it goes.
-    StepReadProgress(wxWindow* parent, Scene& scene);
+    // The scene reports to this object until it goes; the dialog shows once the reading has
+    // taken longer than delay.
+    StepReadProgress(wxWindow* parent, Scene& scene,
+                     std::chrono::milliseconds delay = std::chrono::milliseconds(500));
     ~StepReadProgress();
     StepReadProgress(const StepReadProgress&) = delete;
     StepReadProgress& operator=(const StepReadProgress&) = delete;
@@ -27,6 +29,7 @@ private:
 
     wxWindow* parent;
     Scene& scene;
+    std::chrono::milliseconds delay;
     std::chrono::steady_clock::time_point start;
     std::unique_ptr<wxProgressDialog> dialog;
 };

@@ -9,10 +9,13 @@
 #include "OutputCapture.h"
 
 #include "app/GLCanvas.h"
+#include "app/StepReadProgress.h"
 #include "app/TFPanel.h"
 #include "flow/FlowData.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/progdlg.h>
 
 #include <string>
 #include <utility>
@@ -198,6 +201,25 @@ TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
     EXPECT_EQ(frame->canvas->scene->colourRange(),
               (std::pair<double, double>{msl.minValue, msl.maxValue}));
     EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
+TEST_F(PlaybackGuiTest, AReadingOfEveryStepThatTakesLongShowsItsProgress)
+{
+    load(storm);
+    Scene& scene = *frame->canvas->scene;
+    {
+        StepReadProgress progress(frame, scene, std::chrono::milliseconds(0));
+        ASSERT_TRUE(scene.stepProgress);
+        for (int done = 0; done < 4; ++done)
+            EXPECT_TRUE(scene.stepProgress(done, 4)) << done;
+        const auto* dialog = dynamic_cast<wxProgressDialog*>(
+            wxWindow::FindWindowByLabel("Range over all steps"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetValue(), 3);
+        EXPECT_EQ(dialog->GetMessage(), wxString::FromUTF8("Reading time step 4 of 4\u2026"));
+    }
+    EXPECT_FALSE(scene.stepProgress) << "the scene reports to nobody once the reading is over";
+    EXPECT_EQ(wxWindow::FindWindowByLabel("Range over all steps"), nullptr);
 }
 
 TEST_F(PlaybackGuiTest, ADatasetWithoutTimesPlaysNothingAndSaysSo)
