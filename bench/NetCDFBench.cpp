@@ -9,6 +9,7 @@
 #include "HeadlessGLTest.h"
 
 #include "features/StreamlineSet.h"
+#include "flow/ChannelRangeOverSteps.h"
 #include "flow/FlowGrid.h"
 #include "render/HeadlessGLContext.h"
 #include "scene/Scene.h"
@@ -285,5 +286,34 @@ void BM_PlaybackStep(benchmark::State& state)
     state.counters["rasterHeight"] = data.grid->rasterHeight;
 }
 BENCHMARK(BM_PlaybackStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The colour range over all steps as the window reads it the first time "all steps" is chosen:
+// every step's plane of the shipped storm (64 steps) read for the velocity's magnitude, and
+// the plane shown read again.
+void BM_StormRangeOverAllSteps(benchmark::State& state)
+{
+    if (!haveContext(state))
+        return;
+    QuietStdout quiet;
+    FlowData data(std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/storm_track.nc");
+    if (!data.loaded) {
+        state.SkipWithError(("load failed: " + data.error).c_str());
+        return;
+    }
+    std::vector<int> steps;
+    for (int step = 0; step < data.time.count(); ++step)
+        steps.push_back(step);
+    for (auto _ : state) {
+        float low = 0.0f;
+        float high = 0.0f;
+        std::string reason;
+        if (!channelRangeOverSteps(data, 0, steps, low, high, reason)) {
+            state.SkipWithError(reason.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(high);
+    }
+}
+BENCHMARK(BM_StormRangeOverAllSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
