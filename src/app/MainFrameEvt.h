@@ -13,6 +13,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -179,6 +180,8 @@ public:
     // When the scene could not read the range over all steps: says why (a stop in the status
     // bar, a failed read in an error) and shows the step's own range it fell back to.
     void reportRangeProblem();
+    // How long a reading of every time step runs before its progress dialog shows.
+    std::chrono::milliseconds stepProgressDelay{500};
     // The background of a range field whose text is no number, not finite, or not below the
     // maximum (above the minimum): the range in force stays until both are right.
     static wxColour invalidFieldColour();

@@ -97,7 +97,7 @@ void MainFrameEvt::showPlane(int time, int level)
     }
     // The velocity and the channels are new objects: everything that pointed at them follows.
     {
-        StepReadProgress progress(this, *canvas->scene);
+        StepReadProgress progress(this, *canvas->scene, stepProgressDelay);
         canvas->scene->velocityReplaced();
     }
     tfPanel->selectChannel(viewSettings().channel);

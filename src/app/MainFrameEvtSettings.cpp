@@ -90,14 +90,10 @@ void MainFrameEvt::applyView(const ViewSettings& next)
     const auto start = std::chrono::steady_clock::now();
     const std::pair<double, double> rangeBefore = canvas->scene->colourRange();
     bool placed = false;
-    const unsigned planesBefore = canvas->scene->planesFollowed();
     {
-        StepReadProgress progress(this, *canvas->scene);
+        StepReadProgress progress(this, *canvas->scene, stepProgressDelay);
         placed = canvas->scene->apply(next);
     }
-    // Reading every step for the range leaves the dataset with new channel objects.
-    if (canvas->scene->planesFollowed() != planesBefore)
-        tfPanel->selectChannel(viewSettings().channel);
     reportRangeProblem();
     const auto stop = std::chrono::steady_clock::now();
     if (placed)

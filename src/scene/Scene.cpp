@@ -141,15 +141,6 @@ void Scene::velocityReplaced()
 {
     if (flowData == nullptr)
         return;
-    followNewPlane();
-    rangeProblem.clear();
-    if (settings.range.mode == RangeMode::allSteps)
-        spanAllSteps();
-}
-
-void Scene::followNewPlane()
-{
-    ++followedPlanes;
     flowData->createTextures();
     if (arrowPlot != nullptr) {
         arrowPlot->velocityMin = flowData->velocity->minMagnitude;
@@ -160,6 +151,9 @@ void Scene::followNewPlane()
     customStreamlines->retraceAll();
     ++overlayRevision;
     particles->velocityReplaced();
+    rangeProblem.clear();
+    if (settings.range.mode == RangeMode::allSteps)
+        spanAllSteps();
 }
 
 ViewSettings Scene::view() const
@@ -237,11 +231,18 @@ void Scene::spanAllSteps()
             low = static_cast<float>(ownLow);
             high = static_cast<float>(ownHigh);
         } else {
-            const bool spanned = channelRangeOverSteps(*flowData, settings.channel, steps, low,
-                                                       high, rangeProblem, stepProgress);
-            // Read or not, the plane shown was read again into new objects.
-            followNewPlane();
-            if (!spanned) {
+            // The steps are read through a second opening of the file, so the dataset shown
+            // keeps its objects: a progress report may let the window repaint meanwhile.
+            const NetCDFSelection selection{flowData->uName, flowData->vName,
+                                            flowData->time.index, flowData->level.index};
+            FlowData reader(flowData->path, selection, flowData->rasterResolution);
+            if (!reader.loaded) {
+                rangeProblem = reader.error;
+                settings.range.mode = RangeMode::data;
+                return;
+            }
+            if (!channelRangeOverSteps(reader, settings.channel, steps, low, high, rangeProblem,
+                                       stepProgress)) {
                 settings.range.mode = RangeMode::data;
                 return;
             }

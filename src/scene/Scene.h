@@ -133,10 +133,6 @@ public:
     // Told how the reading of every step for a range over all steps goes (the window shows a
     // progress dialog, which can stop it); none by default.
     StepProgress stepProgress;
-    // How many times the scene followed the dataset to new velocity and channel objects (its
-    // own reading of every step included): whoever keeps pointers into them, such as the
-    // transfer-function editor, looks them up again when this moved.
-    unsigned planesFollowed() const { return followedPlanes; }
     // Why the range over all steps asked for last could not be had (it was stopped, or a step
     // could not be read); the range is then the shown step's own. Empty when it could.
     std::string rangeProblem;
@@ -144,11 +140,10 @@ public:
 private:
     // The shown channel's own minimum and maximum at the step shown.
     std::pair<double, double> ownRange() const;
-    // What velocityReplaced() does but the range.
-    void followNewPlane();
     // Sets the range's min and max to the span over all steps of the channel and level shown,
-    // from what was read before or by reading every step now; on failure the mode becomes
-    // data and rangeProblem says why.
+    // from what was read before or by reading every step now, through a second opening of the
+    // file (the dataset shown is left as it is); on failure the mode becomes data and
+    // rangeProblem says why.
     void spanAllSteps();
     void applyArrows(const ViewArrows& next);
     // True when the lines were placed again.
@@ -170,7 +165,6 @@ private:
     std::unique_ptr<OverlayLayer> overlayLayer;
     // Counts line placements and tracings, which the layer's key cannot see in the objects.
     unsigned overlayRevision = 0;
-    unsigned followedPlanes = 0;
     // The span over all steps per (channel, level) of the dataset shown, once read.
     std::map<std::pair<int, int>, std::pair<float, float>> stepSpans;
 };

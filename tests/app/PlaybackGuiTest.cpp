@@ -162,6 +162,11 @@ TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
 {
     load(storm);
     const auto own = frame->canvas->scene->colourRange();
+    // The progress dialog at once, as on a long series: its updates let the window repaint
+    // while the steps are read.
+    frame->stepProgressDelay = std::chrono::milliseconds(0);
+    frame->canvas->Refresh();
+    frame->tfPanel->Refresh();
     choose(frame->rangeChoice, 2);
     EXPECT_EQ(frame->viewSettings().range.mode, RangeMode::allSteps);
     const auto span = frame->canvas->scene->colourRange();
@@ -170,8 +175,7 @@ TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
     EXPECT_LT(span.first, span.second);
     EXPECT_TRUE(span.first < own.first || span.second > own.second);
     EXPECT_FALSE(frame->rangeMinText->IsEnabled());
-    // Reading the steps replaced the dataset's channel objects: the colour-map editor works on
-    // the new ones and paints with them.
+    // The colour-map editor works on the dataset's own objects and paints with them.
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->shownTransferFunction(0));
     paintNow(frame->tfPanel);
     // The span's single-precision maximum in its shortest text.
