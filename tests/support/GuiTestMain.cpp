@@ -8,7 +8,7 @@
 #include <wx/init.h>
 #include <wx/image.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -31,12 +31,21 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
         << "wx assertion failed in " << func << ": " << cond << " " << msg;
 }
 
-bool onlyListing(int argc, char** argv)
+// Under scripts/ctest-displays.sh every GUI test is given an X server of its own, named in the
+// resource ctest allots it ("id:d99,slots:1" for display :99); elsewhere DISPLAY stays as set.
+void useAllottedDisplay()
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
-            return true;
-    return false;
+    const char* allotted = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS");
+    if (allotted == nullptr)
+        return;
+    const std::string text = allotted;
+    const std::string key = "id:d";
+    const std::size_t start = text.find(key);
+    if (start == std::string::npos)
+        return;
+    const std::size_t end = text.find(',', start);
+    const std::string number = text.substr(start + key.size(), end - start - key.size());
+    setenv("DISPLAY", (":" + number).c_str(), 1);
 }
 
 }  // namespace
@@ -46,9 +55,10 @@ wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // Listing the tests must work without a display.
-    if (onlyListing(argc, argv))
+    // Listing the tests must work without a display (GoogleTest has taken the flag out of argv).
+    if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    useAllottedDisplay();
 
     wxSetAssertHandler(failOnAssert);
     if (!wxEntryStart(argc, argv)) {
