@@ -122,9 +122,9 @@ int main(int argc, char** argv)
         return 1;
     }
     wxImage::AddHandler(new wxPNGHandler);
-    const std::string folder =
-        argc > 1 ? argv[1]
-                 : std::filesystem::path(Orv::resourcePath(Orv::arrowTextureFile)).parent_path().string();
+    const std::string shipped =
+        std::filesystem::path(Orv::resourcePath(Orv::arrowTextureFile)).parent_path().string();
+    const std::string folder = argc > 1 ? argv[1] : shipped;
     const bool arrow = save(arrowImage(), folder + "/arrowPlotTex.png");
     const bool strip = save(stripImage(), folder + "/customStreamLineTex5.png");
     return arrow && strip ? 0 : 1;

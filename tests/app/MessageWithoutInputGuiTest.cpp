@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MessageWithoutInputGuiTest,
     ::testing::Values(
         StartCase{"MissingDataset", "missing.gri", nullptr, "The dataset was not loaded: "},
-        StartCase{"UnreadableDataset", "short.gri", "not a grid file", "The dataset was not loaded: "},
+        StartCase{"UnreadableDataset", "short.gri", "not a grid file",
+                  "The dataset was not loaded: "},
         StartCase{"BrokenView", "broken.orv", "{\"orvanelView\": ", "The view was not opened: "}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 

@@ -92,7 +92,8 @@ TEST_F(WindowTeardownGuiTest, ClosingOneWindowLeavesTheOtherDrawingAndTheLastTak
     // with the first window's canvas, freeing them beneath the second window).
     ASSERT_NE(cgGetFirstEffect(*EffectManager::getContext()), nullptr);
     const CanvasPicture after = readCanvas(*second->canvas);
-    EXPECT_TRUE(after.rgba == before.rgba) << "the second window draws otherwise after the first closed";
+    EXPECT_TRUE(after.rgba == before.rgba)
+        << "the second window draws otherwise after the first closed";
 
     close(second);
     // A window opened after every other has gone draws its overlays as they were drawn before.

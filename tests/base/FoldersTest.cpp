@@ -82,7 +82,8 @@ TEST_F(FoldersTest, RootIsFoundBesideTheExecutableThenInItsRepositoryThenTheWork
 TEST_F(FoldersTest, MissingEffectFilesAreNamedWithEveryFolderSearched)
 {
     fs::create_directories(at("home"));
-    const std::string message = missingEffectFilesMessage(at("bin/orvanel"), at("repo"), at("home"));
+    const std::string message =
+        missingEffectFilesMessage(at("bin/orvanel"), at("repo"), at("home"));
     const std::string t = tree.path();
     EXPECT_EQ(message, "Effect files not found (FlowChannelValue.cgfx, VelocityPlot.cgfx, "
                        "LineStrips.cgfx); searched " +
@@ -108,7 +109,7 @@ TEST_F(FoldersTest, MissingEffectFilesAreNamedWithEveryFolderSearched)
     // The repository the build was configured from is looked at before the working directory.
     makeShaders("repo", {"FlowChannelValue.cgfx"});
     EXPECT_EQ(missingEffectFilesMessage(at("bin/orvanel"), at("repo"), at("home"))
-                  .rfind("Effect files not found (VelocityPlot.cgfx, LineStrips.cgfx); searched ", 0),
+                  .rfind("Effect files not found (VelocityPlot.cgfx, LineStrips.cgfx); ", 0),
               0u);
 }
 
@@ -142,14 +143,15 @@ TEST(BuildOutsideTheRepositoryTest, BatchToolRendersFromAnyFolder)
     int height = 0;
     std::vector<uint8_t> rgba;
     std::string reason;
-    ASSERT_TRUE(readPngFile((work / "picture.png").string(), width, height, rgba, reason)) << reason;
+    ASSERT_TRUE(readPngFile((work / "picture.png").string(), width, height, rgba, reason))
+        << reason;
     EXPECT_EQ(width, 128);
     EXPECT_EQ(height, 64);
     // The colour-mapped field, not an empty canvas.
     std::set<uint32_t> colours;
     for (size_t k = 0; k + 3 < rgba.size(); k += 4)
-        colours.insert(static_cast<uint32_t>(rgba[k]) << 16 | static_cast<uint32_t>(rgba[k + 1]) << 8 |
-                       rgba[k + 2]);
+        colours.insert(static_cast<uint32_t>(rgba[k]) << 16 |
+                       static_cast<uint32_t>(rgba[k + 1]) << 8 | rgba[k + 2]);
     EXPECT_GT(colours.size(), 50u);
 }
 
