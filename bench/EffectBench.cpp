@@ -53,12 +53,32 @@ CGparameter named(CGeffect effect, const std::string& name)
     return nullptr;
 }
 
+// The channel effect loaded into the shared context; null, and the case failed with the
+// runtime's reason, when it cannot be read, parsed or compiled (a case would time nothing).
+CGeffect loadChannelEffect(benchmark::State& state)
+{
+    cgGetLastErrorString(nullptr);  // an earlier case's error is not this one's
+    CGeffect effect = cgCreateEffectFromFile(sharedContext(), channelEffectPath, nullptr);
+    const char* reason = cgGetLastErrorString(nullptr);
+    if (effect != nullptr && reason == nullptr)
+        return effect;
+    state.SkipWithError(reason != nullptr ? reason : "the channel effect did not load");
+    if (effect != nullptr)
+        cgDestroyEffect(effect);
+    return nullptr;
+}
+
 void BM_ParseChannelEffect(benchmark::State& state)
 {
     std::ifstream file(channelEffectPath);
     std::stringstream text;
     text << file.rdbuf();
     const std::string source = text.str();
+    Cg::EffectDescription parsed;
+    if (!file || !Cg::EffectFileParser(channelEffectPath).parse(source, parsed)) {
+        state.SkipWithError((std::string("cannot read and parse ") + channelEffectPath).c_str());
+        return;
+    }
     for (auto _ : state) {
         Cg::EffectFileParser parser(channelEffectPath);
         Cg::EffectDescription description;
@@ -71,6 +91,10 @@ void BM_LoadChannelEffect(benchmark::State& state)
 {
     if (!haveContext(state))
         return;
+    CGeffect first = loadChannelEffect(state);
+    if (first == nullptr)
+        return;
+    cgDestroyEffect(first);
     for (auto _ : state) {
         CGeffect effect = cgCreateEffectFromFile(sharedContext(), channelEffectPath, nullptr);
         benchmark::DoNotOptimize(effect);
@@ -83,7 +107,9 @@ void BM_ChannelValueFrame(benchmark::State& state)
 {
     if (!haveContext(state))
         return;
-    CGeffect effect = cgCreateEffectFromFile(sharedContext(), channelEffectPath, nullptr);
+    CGeffect effect = loadChannelEffect(state);
+    if (effect == nullptr)
+        return;
     const int width = 512;
     const int height = 256;
     std::vector<float> rgb(static_cast<size_t>(width) * height * 3);

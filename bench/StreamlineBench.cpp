@@ -79,6 +79,10 @@ std::string oceanWithNoData()
 
 void placeStreamlines(benchmark::State& state, const std::string& base, bool euler)
 {
+    if (base.empty()) {
+        state.SkipWithError("the dataset could not be written");
+        return;
+    }
     QuietOutput quiet;
     const std::string path = base + ".gri";
     FlowData data(path);
@@ -111,16 +115,15 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
     }
     // The same ocean with its land as no data: lines stop at the coast and the regions the
-    // land cuts off are seeded on their own.
+    // land cuts off are seeded on their own. Registered also when it could not be made, so the
+    // cases fail instead of going missing from the report.
     const std::string ocean = oceanWithNoData();
-    if (!ocean.empty()) {
-        benchmark::RegisterBenchmark("ComputeStreamlines/Euler/oceanLandAsNoData",
-                                     placeStreamlines, ocean, true)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("ComputeStreamlines/RungeKutta/oceanLandAsNoData",
-                                     placeStreamlines, ocean, false)
-            ->Unit(benchmark::kMillisecond);
-    }
+    benchmark::RegisterBenchmark("ComputeStreamlines/Euler/oceanLandAsNoData", placeStreamlines,
+                                 ocean, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ComputeStreamlines/RungeKutta/oceanLandAsNoData",
+                                 placeStreamlines, ocean, false)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -1,5 +1,6 @@
 // orvanel-make-colour-maps [FOLDER]: writes the ready colour maps that ship in data/tf/ (or
-// FOLDER) as .tf files: viridis, magma and cividis (perceptually uniform sequential maps) and
+// FOLDER; without it the data/tf/ the programs of this build read, from any working directory)
+// as .tf files: viridis, magma and cividis (perceptually uniform sequential maps) and
 // coolWarm (a blue-white-red diverging map). Every point is opaque (y 0, a 1), so the map shows
 // the colours alone; the user lowers opacities in the editor where wanted.
 //
@@ -20,6 +21,7 @@
 // 255, i.e. value fractions k / 15), placed at x = round(350 k / 15); between points the
 // program interpolates linearly, which stays within about 1/100 of the published colours.
 // coolWarm gets 13 points at fractions k / 12, so that the white middle sits exactly at x 175.
+#include "base/Folders.h"
 #include "tf/TFFile.h"
 
 #include <array>
@@ -227,7 +229,9 @@ std::vector<TFPoint> coolWarmMap()
 
 int main(int argc, char** argv)
 {
-    const std::string folder = argc > 1 ? argv[1] : "data/tf";
+    std::string folder = argc > 1 ? argv[1] : Orv::resourcePath(Orv::tfFolder);
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     const std::vector<std::pair<std::string, std::vector<TFPoint>>> maps = {
         {"viridis", listedMap(viridisEntries)},
         {"magma", listedMap(magmaEntries)},

@@ -1,5 +1,6 @@
 // orvanel-make-textures [FOLDER]: writes the program's two sprite and strip pictures,
-// arrowPlotTex.png and customStreamLineTex5.png, into FOLDER (default data/tex).
+// arrowPlotTex.png and customStreamLineTex5.png, into FOLDER (default: the data/tex the
+// programs of this build read, from any working directory).
 //
 // Both are white with the shape in the alpha channel, so the drawing colour tints them. Edges
 // are anti-aliased by averaging 8 × 8 subsamples per pixel.
@@ -11,10 +12,13 @@
 // - Strip texture, 32 × 64: across the strip (x) a tube with soft edges, opaque in the middle;
 //   along it (y, repeated every 5 raster cells of line length) a darker chevron pointing to the
 //   top row, which is the way the strip's texture coordinate runs along the flow.
+#include "base/Folders.h"
+
 #include <wx/image.h>
 #include <wx/init.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -118,7 +122,9 @@ int main(int argc, char** argv)
         return 1;
     }
     wxImage::AddHandler(new wxPNGHandler);
-    const std::string folder = argc > 1 ? argv[1] : "data/tex";
+    const std::string shipped =
+        std::filesystem::path(Orv::resourcePath(Orv::arrowTextureFile)).parent_path().string();
+    const std::string folder = argc > 1 ? argv[1] : shipped;
     const bool arrow = save(arrowImage(), folder + "/arrowPlotTex.png");
     const bool strip = save(stripImage(), folder + "/customStreamLineTex5.png");
     return arrow && strip ? 0 : 1;

@@ -2,6 +2,7 @@
 // benchmarks inside a wx application (under an X server, e.g. Xvfb).
 #include "BenchWindow.h"
 
+#include "base/ErrorReport.h"
 #include "base/HeapTrim.h"
 
 #include "app/GLCanvas.h"
@@ -32,6 +33,23 @@ public:
     bool OnInit() override { return true; }
 };
 
+// Errors go to the console (a log dialog would wait for a click that never comes) and are
+// kept, so a window that reported one can be told from one that shows everything.
+class KeepingLog : public wxLogStderr {
+public:
+    std::string errors;  // every error so far, one line each
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
+    {
+        wxLogStderr::DoLogRecord(level, msg, info);
+        if (level <= wxLOG_Error)
+            errors += msg.utf8_string() + "\n";
+    }
+};
+
+KeepingLog* keepingLog = nullptr;
+
 }  // namespace
 
 void pump()
@@ -60,13 +78,15 @@ void showAlone(BenchFrame* frame)
     pump();
 }
 
-BenchFrame* frameWith(const std::string& dataset)
+// The window for dataset, made and loaded on first use.
+BenchFrame* windowFor(const std::string& dataset)
 {
     auto found = frames.find(dataset);
     if (found != frames.end()) {
         showAlone(found->second);
         return found->second;
     }
+    const size_t errorsBefore = keepingLog->errors.size();
     auto* frame = new BenchFrame();
     frames[dataset] = frame;
     showAlone(frame);
@@ -78,7 +98,21 @@ BenchFrame* frameWith(const std::string& dataset)
     frame->ProcessWindowEvent(load);
     pump();
     std::cout.rdbuf(previous);
+    frame->problems = keepingLog->errors.substr(errorsBefore);
+    if (!frame->problems.empty())
+        frame->problems.pop_back();  // the last line's end
+    if (frame->dataset == nullptr && frame->problems.empty())
+        frame->problems = "the dataset " + frame->answer + " did not load";
     return frame;
+}
+
+BenchFrame* frameWith(benchmark::State& state, const std::string& dataset)
+{
+    BenchFrame* frame = windowFor(dataset);
+    if (frame->problems.empty())
+        return frame;
+    state.SkipWithError(frame->problems.c_str());
+    return nullptr;
 }
 
 void resetOverlays(BenchFrame* frame)
@@ -108,8 +142,12 @@ int main(int argc, char** argv)
         std::cerr << "cannot start wx (is DISPLAY set? run under xvfb-run)" << std::endl;
         return 1;
     }
-    // Errors go to the console: a log dialog would wait for a click that never comes.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
+    Orv::Bench::keepingLog = new Orv::Bench::KeepingLog;
+    delete wxLog::SetActiveTarget(Orv::Bench::keepingLog);
+    // Errors found below the window (effects, OpenGL) go to the same log, as in the program.
+    Orv::setErrorSink([](const std::string& message) {
+        wxLogError("%s", wxString::FromUTF8(message));
+    });
     if (!wxTheApp->CallOnInit()) {
         wxEntryCleanup();
         return 1;

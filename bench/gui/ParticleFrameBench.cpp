@@ -25,11 +25,12 @@ namespace {
 using namespace Orv;
 
 // The window showing dataset with only the particles on, count and trail as asked; their own
-// timer paused, so that the benchmark alone paces the frames.
+// timer paused, so that the benchmark alone paces the frames. Null (the case failed) when the
+// window cannot show the dataset with everything it needs.
 Bench::BenchFrame* particleWindow(benchmark::State& state, const std::string& dataset)
 {
-    Bench::BenchFrame* frame = Bench::frameWith(dataset);
-    if (frame->dataset == nullptr)
+    Bench::BenchFrame* frame = Bench::frameWith(state, dataset);
+    if (frame == nullptr)
         return nullptr;
     Bench::resetOverlays(frame);
     frame->canvas->setParticlesPaused(true);
@@ -44,10 +45,8 @@ Bench::BenchFrame* particleWindow(benchmark::State& state, const std::string& da
 void BM_ParticleFrame(benchmark::State& state, const std::string& dataset)
 {
     Bench::BenchFrame* frame = particleWindow(state, dataset);
-    if (frame == nullptr) {
-        state.SkipWithError("dataset did not load");
+    if (frame == nullptr)
         return;
-    }
     GLCanvas& canvas = *frame->canvas;
     // Into the steady state: trails full, respawns at their even rate.
     for (int k = 0; k < ParticleLayer::stillFrames; ++k)
@@ -78,10 +77,8 @@ void BM_ParticleFrame(benchmark::State& state, const std::string& dataset)
 void BM_ParticleModel(benchmark::State& state, const std::string& dataset)
 {
     Bench::BenchFrame* frame = particleWindow(state, dataset);
-    if (frame == nullptr) {
-        state.SkipWithError("dataset did not load");
+    if (frame == nullptr)
         return;
-    }
     ParticleSystem particles(frame->dataset->velocity);
     particles.reset(static_cast<int>(state.range(0)), 1, static_cast<int>(state.range(1)));
     const float colour[3] = {1.0f, 1.0f, 1.0f};

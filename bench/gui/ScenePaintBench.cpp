@@ -52,11 +52,9 @@ std::vector<ViewCustomLine> tenCustomLines(const FlowGrid& grid)
 
 void BM_Paint(benchmark::State& state, const std::string& dataset)
 {
-    Bench::BenchFrame* frame = Bench::frameWith(dataset);
-    if (frame->dataset == nullptr) {
-        state.SkipWithError("dataset did not load");
+    Bench::BenchFrame* frame = Bench::frameWith(state, dataset);
+    if (frame == nullptr)
         return;
-    }
     Bench::resetOverlays(frame);
     const auto layers = state.range(0);
     const double density = static_cast<double>(state.range(1)) / 100.0;

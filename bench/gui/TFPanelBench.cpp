@@ -55,11 +55,9 @@ void prepare(Bench::BenchFrame* frame, bool everything = false)
 
 void BM_PanelRepaint(benchmark::State& state, const std::string& dataset)
 {
-    Bench::BenchFrame* frame = Bench::frameWith(dataset);
-    if (frame->dataset == nullptr) {
-        state.SkipWithError("dataset did not load");
+    Bench::BenchFrame* frame = Bench::frameWith(state, dataset);
+    if (frame == nullptr)
         return;
-    }
     prepare(frame);
     std::cout.setstate(std::ios::failbit); // no console lines in the timing
     int step = 0;
@@ -74,11 +72,9 @@ void BM_PanelRepaint(benchmark::State& state, const std::string& dataset)
 
 void BM_PanelAndCanvasRepaint(benchmark::State& state, const std::string& dataset)
 {
-    Bench::BenchFrame* frame = Bench::frameWith(dataset);
-    if (frame->dataset == nullptr) {
-        state.SkipWithError("dataset did not load");
+    Bench::BenchFrame* frame = Bench::frameWith(state, dataset);
+    if (frame == nullptr)
         return;
-    }
     prepare(frame, state.range(0) != 0);
     int width = 0;
     int height = 0;

@@ -41,7 +41,8 @@ GLCanvas::~GLCanvas()
     if (initialized)
         makeCurrent();
     scene.reset();
-    // Last: every effect of the program lives in the shared context.
+    // Last: every effect of the program lives in the shared context, which goes with the
+    // last window's effects (another window may still draw with its own).
     EffectManager::destroyContext();
     delete context;
 }

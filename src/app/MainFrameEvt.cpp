@@ -160,7 +160,11 @@ void MainFrameEvt::OnIdleOpen(wxIdleEvent& event)
     if (!canvas->initialized)
         return;
     Unbind(wxEVT_IDLE, &MainFrameEvt::OnIdleOpen, this);
-    openPath(pathAtStart);
+    // Not opened here: wx shows logged messages at the start of an idle round, before the
+    // windows' idle handlers run, and without input no further round comes, so a refusal
+    // logged in this handler would wait for the next mouse move or key. A queued call runs
+    // before the next round, which then shows what the opening logged.
+    CallAfter([this] { openPath(pathAtStart); });
 }
 
 void MainFrameEvt::openPath(const std::string& path)

@@ -1,5 +1,6 @@
 #include "base/Folders.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -9,9 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where a program at `executable` may find its resources, most specific first; the working
-// directory comes last.
-std::vector<fs::path> candidateRoots(const fs::path& executable, const fs::path& workingDir)
+// Where a program at `executable` may find its resources, most specific first: its own
+// build tree or installation before the repository it was configured from (an installed
+// program keeps the files it was installed with), the working directory last.
+std::vector<fs::path> candidateRoots(const fs::path& executable, const fs::path& sourceDir,
+                                     const fs::path& workingDir)
 {
     std::vector<fs::path> roots;
     if (!executable.empty()) {
@@ -20,8 +23,18 @@ std::vector<fs::path> candidateRoots(const fs::path& executable, const fs::path&
         roots.push_back(folder.parent_path() / "share" / "orvanel");
         roots.push_back(folder);
     }
+    if (!sourceDir.empty())
+        roots.push_back(sourceDir);
     roots.push_back(workingDir);
-    return roots;
+    // A folder named twice (the build tree's repository is the configured one) is looked at,
+    // and named in a message, once.
+    std::vector<fs::path> distinct;
+    for (const fs::path& root : roots) {
+        const fs::path normal = root.lexically_normal();
+        if (std::find(distinct.begin(), distinct.end(), normal) == distinct.end())
+            distinct.push_back(normal);
+    }
+    return distinct;
 }
 
 bool holdsShaders(const fs::path& root)
@@ -53,6 +66,13 @@ fs::path currentExecutable()
     return error ? fs::path() : executable;
 }
 
+// The build knows where its repository is (the build system defines it for this file), so a
+// build folder anywhere finds the effect files and data it was built with.
+fs::path configuredSourceDir()
+{
+    return fs::path(ORVANEL_SOURCE_DIR);
+}
+
 fs::path currentWorkingDir()
 {
     std::error_code error;
@@ -62,9 +82,10 @@ fs::path currentWorkingDir()
 
 }  // namespace
 
-std::string findResourceRoot(const fs::path& executable, const fs::path& workingDir)
+std::string findResourceRoot(const fs::path& executable, const fs::path& sourceDir,
+                             const fs::path& workingDir)
 {
-    for (const fs::path& root : candidateRoots(executable, workingDir))
+    for (const fs::path& root : candidateRoots(executable, sourceDir, workingDir))
         if (holdsShaders(root))
             return asPrefix(root, workingDir);
     return "";
@@ -72,7 +93,7 @@ std::string findResourceRoot(const fs::path& executable, const fs::path& working
 
 std::string resourceRoot()
 {
-    return findResourceRoot(currentExecutable(), currentWorkingDir());
+    return findResourceRoot(currentExecutable(), configuredSourceDir(), currentWorkingDir());
 }
 
 std::string resourcePath(const std::string& relative)
@@ -80,10 +101,12 @@ std::string resourcePath(const std::string& relative)
     return resourceRoot() + relative;
 }
 
-std::string missingEffectFilesMessage(const fs::path& executable, const fs::path& workingDir)
+std::string missingEffectFilesMessage(const fs::path& executable, const fs::path& sourceDir,
+                                      const fs::path& workingDir)
 {
     // An empty root means workingDir; an absolute one replaces it.
-    const fs::path shaders = workingDir / (findResourceRoot(executable, workingDir) + shaderFolder);
+    const fs::path shaders =
+        workingDir / (findResourceRoot(executable, sourceDir, workingDir) + shaderFolder);
     std::string missing;
     for (const char* name : effectFileNames) {
         std::error_code error;
@@ -93,15 +116,16 @@ std::string missingEffectFilesMessage(const fs::path& executable, const fs::path
     if (missing.empty())
         return "";
     std::string searched;
-    for (const fs::path& root : candidateRoots(executable, workingDir))
+    for (const fs::path& root : candidateRoots(executable, sourceDir, workingDir))
         searched += (searched.empty() ? "" : ", ") + (root / shaderFolder).lexically_normal().string();
     return "Effect files not found (" + missing + "); searched " + searched +
-           ". Datasets cannot be drawn in colour without them.";
+           ". The view cannot be drawn in full without them.";
 }
 
 std::string missingEffectFilesMessage()
 {
-    return missingEffectFilesMessage(currentExecutable(), currentWorkingDir());
+    return missingEffectFilesMessage(currentExecutable(), configuredSourceDir(),
+                                     currentWorkingDir());
 }
 
 }  // namespace Orv

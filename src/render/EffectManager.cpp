@@ -27,7 +27,7 @@ CGcontext* EffectManager::getContext()
 
 void EffectManager::destroyContext()
 {
-    if (contextHolder == nullptr)
+    if (contextHolder == nullptr || cgGetFirstEffect(*contextHolder) != nullptr)
         return;
     cgDestroyContext(*contextHolder);
     delete contextHolder;

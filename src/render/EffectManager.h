@@ -15,7 +15,9 @@ public:
     // The process-wide holder of the shared context; the first call creates the context with
     // registered states, deferred parameter setting and managed textures.
     static CGcontext* getContext();
-    // Destroys the shared context and empties the holder. Every effect must be gone before.
+    // Destroys the shared context and empties the holder once no effect lives in it any more.
+    // While one does (another window's canvas, a scene drawing offscreen) the context stays:
+    // destroying it would free that effect beneath its owner.
     static void destroyContext();
 
     // Reports the most recent runtime error, if any, as "EffectManager - " + situation + ": " +

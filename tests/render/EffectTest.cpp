@@ -124,7 +124,13 @@ TEST_F(EffectTest, ContextIsCreatedOnceAndEmptiedOnDestruction)
     ASSERT_NE(fresh, nullptr);
     Effect* effect = EffectManager::createEffect("FlowChannelValue.cgfx", fresh);
     EXPECT_NE(effect->technique, nullptr);
+    // An effect still alive (another window's) keeps the context: it stays in the holder and
+    // still holds the effect.
+    EffectManager::destroyContext();
+    EXPECT_EQ(EffectManager::getContext(), fresh);
+    EXPECT_EQ(cgGetFirstEffect(*fresh), effect->cgEffect);
     delete effect;
+    EXPECT_EQ(cgGetFirstEffect(*fresh), nullptr);
     EXPECT_TRUE(log.errors().empty());
 }
 

@@ -202,6 +202,15 @@ void cgDestroyEffect(CGeffect effect)
     effects.erase(owned);
 }
 
+CGeffect cgGetFirstEffect(CGcontext context)
+{
+    if (context == nullptr) {
+        raiseError(CG_INVALID_CONTEXT_HANDLE_ERROR, "Invalid context handle.");
+        return nullptr;
+    }
+    return context->effects.empty() ? nullptr : context->effects.front().get();
+}
+
 CGtechnique cgGetFirstTechnique(CGeffect effect)
 {
     if (effect == nullptr) {

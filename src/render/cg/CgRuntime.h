@@ -68,6 +68,8 @@ void cgGLSetManageTextureParameters(CGcontext context, CGbool flag);
 // leaves the effect loaded with that technique failing validation.
 CGeffect cgCreateEffectFromFile(CGcontext context, const char* path, const char** args);
 void cgDestroyEffect(CGeffect effect);
+// The oldest effect alive in the context; null when it holds none.
+CGeffect cgGetFirstEffect(CGcontext context);
 
 CGtechnique cgGetFirstTechnique(CGeffect effect);
 CGtechnique cgGetNextTechnique(CGtechnique technique);

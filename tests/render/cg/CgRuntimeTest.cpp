@@ -208,6 +208,7 @@ TEST_F(CgRuntimeTest, FailedCallsRecordTheMostRecentErrorOnce)
         {[] { cgResetPassState(nullptr); }, CG_INVALID_PASS_HANDLE_ERROR},
         {[] { cgSetParameterSettingMode(nullptr, CG_DEFERRED_PARAMETER_SETTING); },
          CG_INVALID_CONTEXT_HANDLE_ERROR},
+        {[] { cgGetFirstEffect(nullptr); }, CG_INVALID_CONTEXT_HANDLE_ERROR},
     };
     for (size_t i = 0; i < calls.size(); ++i) {
         calls[i].first();
