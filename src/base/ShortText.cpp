@@ -48,7 +48,8 @@ std::string shortText(const std::string& text, std::size_t characters)
         if (count == characters)
             return out + "…";
         const std::size_t length = sequenceLength(text, at);
-        if (length == 0) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        if (length == 0 || lead < 0x20 || lead == 0x7F) {
             out += "\uFFFD";
             ++at;
         } else {

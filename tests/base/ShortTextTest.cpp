@@ -1,5 +1,5 @@
-// Text quoted in a message: cut after a number of characters, never inside one, and always
-// valid UTF-8.
+// Text quoted in a message: cut after a number of characters, never inside one, always valid
+// UTF-8 and on one line.
 #include "base/ShortText.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +23,8 @@ TEST(ShortTextTest, CutsAfterWholeCharactersAndShowsOtherBytesAsReplacements)
         {"two-byte characters count once", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
          "\u00e9\u00e9\u00e9\u00e9\u00e9…"},
         {"four-byte characters count once", "\U0001F30A\U0001F30Aabcd", "\U0001F30A\U0001F30Aabc…"},
-        {"a stray byte",
-         "a\xff"
-         "b",
-         "a\uFFFD"
-         "b"},
+        {"a stray byte", std::string("a\xff") + "b", "a\uFFFDb"},
+        {"control characters", "a\nb\t\x7f", "a\uFFFDb\uFFFD\uFFFD"},
         {"a sequence cut short at the end", "ab\xe2\x80", "ab\uFFFD\uFFFD"},
         {"a sequence cut short in the middle", "a\xe2\x80z", "a\uFFFD\uFFFDz"},
         {"an overlong form", "\xc0\xaf", "\uFFFD\uFFFD"},
