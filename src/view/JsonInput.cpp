@@ -57,7 +57,8 @@ bool nestsTooDeep(const std::string& text, int maxNesting, std::string& key)
     // White space, or the byte order mark the parser skips as well.
     const std::size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     const bool rootObject = first != std::string::npos && text[first] == '{';
-    // The last string directly in the root object: once a value opens, its key.
+    // The last key directly in the root object (a string followed by ":"): once a value opens,
+    // its key. The text may be no JSON at all; then the key may be none.
     std::size_t keyStart = 0;
     std::size_t keyEnd = 0;
     int depth = 0;
@@ -68,9 +69,10 @@ bool nestsTooDeep(const std::string& text, int maxNesting, std::string& key)
             for (++k; k < text.size() && text[k] != '"'; ++k)
                 if (text[k] == '\\')
                     ++k;
-            if (depth == 1) {
+            const std::size_t next = text.find_first_not_of(" \t\r\n", k + 1);
+            if (depth == 1 && next != std::string::npos && text[next] == ':') {
                 keyStart = start;
-                keyEnd = std::min(k, text.size());
+                keyEnd = k;
             }
         } else if (ch == '[' || ch == '{') {
             if (++depth > maxNesting) {
@@ -88,12 +90,18 @@ std::string parseErrorText(const std::string& what)
 {
     const std::size_t tag = what.find("] ");
     const std::string text = tag == std::string::npos ? what : what.substr(tag + 2);
-    const std::string lastRead = "; last read: '";
-    const std::size_t start = text.find(lastRead);
-    if (start == std::string::npos)
+    // The text read follows one of these.
+    std::size_t tokenStart = std::string::npos;
+    for (const std::string mark : {"; last read: '", "number overflow parsing '"}) {
+        const std::size_t start = text.find(mark);
+        if (start != std::string::npos) {
+            tokenStart = start + mark.size();
+            break;
+        }
+    }
+    if (tokenStart == std::string::npos)
         return text;
     // The library ends the text read with "'", then may say what it expected.
-    const std::size_t tokenStart = start + lastRead.size();
     std::size_t tokenEnd = text.rfind("'; expected ");
     if (tokenEnd == std::string::npos || tokenEnd < tokenStart)
         tokenEnd = std::max(tokenStart, text.size() - 1);

@@ -17,8 +17,9 @@ namespace Orv {
 // empty where the root is no object.
 bool nestsTooDeep(const std::string& text, int maxNesting, std::string& key);
 
-// The parser's message without its "[json.exception…] " tag; the text it last read, which may
-// be a whole string of the file, cut as a quoted value is.
+// The parser's message (a syntax error, or a number beyond a double's range) without its
+// "[json.exception…] " tag; the text it last read, which may be a whole string of the file,
+// cut as a quoted value is.
 std::string parseErrorText(const std::string& what);
 
 // The value as a refusal quotes it: its compact JSON text (as dump() writes it), at most

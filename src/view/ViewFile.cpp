@@ -631,7 +631,8 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // A syntax error, or a number beyond the range of a double.
         reason = "not JSON: " + parseErrorText(error.what());
         return false;
     }

@@ -281,6 +281,8 @@ TEST_F(ViewFileLimitsTest, RefusalsQuoteOnlyTheStartOfAValue)
          "transferFunctions." + start60 +
              "…: a channel number (0, 1, 2 …) names each transfer "
              "function"},
+        {"key with a line break", viewStart + R"(, "transferFunctions": {"a\nb": []}})",
+         "transferFunctions.a\uFFFDb: a channel number (0, 1, 2 …) names each transfer function"},
         {"long method", viewStart + ", \"streamlines\": {\"method\": \"" + long1MB + "\"}}",
          "streamlines.method: wants \"euler\" or \"rk2\", not \"" + start59 + "…"},
         {"long list for a colour",
@@ -293,6 +295,11 @@ TEST_F(ViewFileLimitsTest, RefusalsQuoteOnlyTheStartOfAValue)
          "not JSON: parse error at line 1, column 1048606: syntax error while parsing value - "
          "invalid string: missing closing quote; last read: '\"" +
              start59 + "…'"},
+        {"number beyond a double", viewStart + ", \"channel\": 1e999}",
+         "not JSON: number overflow parsing '1e999'"},
+        {"long number beyond a double",
+         viewStart + ", \"channel\": " + std::string(1000000, '1') + "e999}",
+         "not JSON: number overflow parsing '" + std::string(60, '1') + "…'"},
         {"bytes that are no UTF-8", "{\"orvanelView\": 1, \"title\": \"\xff\xfe\"}",
          "not JSON: parse error at line 1, column 30: syntax error while parsing value - "
          "invalid string: ill-formed UTF-8 byte; last read: '\"\uFFFD'"},
