@@ -14,7 +14,7 @@ dir=build-fuzz
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORVANEL_FUZZ=ON
 fi
-fuzzers=(FlowDataFuzzer NetCDFFuzzer TFFileFuzzer EffectFileFuzzer)
+fuzzers=(FlowDataFuzzer NetCDFFuzzer TFFileFuzzer EffectFileFuzzer ViewFileFuzzer)
 cmake --build "$dir" --target "${fuzzers[@]}"
 python3 fuzz/make-seeds.py "$dir/seeds"
 mkdir -p "$dir/findings"
