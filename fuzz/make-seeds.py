@@ -2,7 +2,7 @@
 """Writes the fuzzers' seed corpora into FOLDER/<fuzzer>/: for the loader, each sample dataset
 of data/flowdata cropped to its first 8 x 6 grid points (same storage order, same values, so
 the seed loads), as the loader fuzzer's input (4-byte grid length, grid file, data file); the
-colour maps of data/tf; the effect files of src/shader."""
+colour maps of data/tf; the effect files of src/shader; the example views of data/views."""
 import pathlib
 import shutil
 import struct
@@ -39,7 +39,8 @@ for gri in sorted((root / "data/flowdata").glob("*.gri")):
     (flow / gri.stem).write_bytes(seed)
 
 for name, folder, pattern in (("TFFileFuzzer", "data/tf", "*.tf"),
-                              ("EffectFileFuzzer", "src/shader", "*.cgfx")):
+                              ("EffectFileFuzzer", "src/shader", "*.cgfx"),
+                              ("ViewFileFuzzer", "data/views", "*.orv")):
     target = out / name
     target.mkdir(parents=True, exist_ok=True)
     for path in sorted((root / folder).glob(pattern)):

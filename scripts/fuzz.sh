@@ -12,7 +12,7 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 dir=build-asan
-fuzzers=(FlowDataFuzzer NetCDFFuzzer TFFileFuzzer EffectFileFuzzer)
+fuzzers=(FlowDataFuzzer NetCDFFuzzer TFFileFuzzer EffectFileFuzzer ViewFileFuzzer)
 scripts/asan-build.sh "${fuzzers[@]}"
 if [[ ! -x "$dir/fuzz/${fuzzers[0]}" ]]; then
   echo "fuzz: $dir/ was configured without clang's fuzzer; remove it and run again" >&2

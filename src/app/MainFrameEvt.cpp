@@ -9,6 +9,7 @@
 #include "app/VelocityDialog.h"
 
 #include "base/Folders.h"
+#include "base/RegularFile.h"
 
 #include "app/TFPanel.h"
 #include "flow/FlowData.h"
@@ -182,6 +183,14 @@ bool MainFrameEvt::loadDataset(const std::string& path, const NetCDFSelection* g
     if (datasetLoad->running()) {
         wxLogError("%s", wxString::FromUTF8("The dataset was not loaded: " + path +
                                             " arrived while another dataset was loading."));
+        return false;
+    }
+    // Looked at before anything opens it: the question for the velocity below reads the file
+    // here on the event loop, and a FIFO would block it until a writer comes.
+    const std::string notRegular = notRegularFileReason(path, "a dataset");
+    if (!notRegular.empty()) {
+        wxLogError("%s",
+                   wxString::FromUTF8("The dataset was not loaded: " + path + ": " + notRegular));
         return false;
     }
     // Reading and resampling run on a worker thread while the window repaints; making the

@@ -1,6 +1,7 @@
 #include "flow/FlowData.h"
 
 #include "base/MemoryLimit.h"
+#include "base/RegularFile.h"
 #include "flow/GridFileHeader.h"
 #include "flow/NetCDFReader.h"
 #include "flow/ValueRange.h"
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -36,23 +36,6 @@ std::string basePath(const std::string& path)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return path;
     return path.substr(0, dot);
-}
-
-// Opening a FIFO blocks until a writer comes and a folder or a device reports a size that has
-// nothing to do with what can be read: only regular files (or links to them) are datasets.
-bool isRegularFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-// A name that exists but is no regular file. A name the system cannot even look at (a loop
-// of symbolic links, a folder without search permission) is left to the open, whose error
-// names the reason.
-bool isOtherThanRegularFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error) && !isRegularFile(path);
 }
 
 // Files are read in pieces of about this size: a piece is still in the cache when its values

@@ -5,6 +5,7 @@
 #include "flow/FlowData.h"
 
 #include "base/MemoryLimit.h"
+#include "base/RegularFile.h"
 #include "flow/NetCDFReader.h"
 
 #include <array>
@@ -25,7 +26,7 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
         return false;
     }
     // A FIFO would block, a folder could be taken for another storage format.
-    if (!std::filesystem::is_regular_file(path, fileError)) {
+    if (isOtherThanRegularFile(path)) {
         fail(prefix + "not a regular file", true);
         return false;
     }

@@ -1,19 +1,13 @@
 #include "tf/TFFile.h"
 
+#include "base/RegularFile.h"
 #include "base/ReplaceFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Orv {
 
@@ -152,52 +146,10 @@ bool parseTransferFunction(std::istream& in, std::vector<TFPoint>& points, std::
 bool readTransferFunctionFile(const std::string& path, std::vector<TFPoint>& points,
                               std::string& reason)
 {
-    // Opened without waiting: a FIFO would block the open until a writer comes. Only a regular
-    // file of a stated size is read; a device such as /dev/zero never ends.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        reason = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        reason = S_ISDIR(info.st_mode) ? "a folder, not a transfer-function file"
-                                       : "not a regular file (a device, a pipe or a socket)";
-        return false;
-    }
-    if (static_cast<uint64_t>(info.st_size) > maxTransferFunctionFileBytes) {
-        reason = "the file has " + std::to_string(info.st_size) + " bytes, a transfer-function "
-                 "file has at most " + std::to_string(maxTransferFunctionFileBytes);
-        return false;
-    }
-    // Read whole, one byte beyond the limit: a file that grew since fstat is still refused.
     std::string text;
-    char buffer[65536];
-    while (text.size() <= maxTransferFunctionFileBytes) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            reason = std::string("cannot read: ") + std::strerror(errno);
-            return false;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    if (text.size() > maxTransferFunctionFileBytes) {
-        reason = "the file has more than " + std::to_string(maxTransferFunctionFileBytes) +
-                 " bytes, a transfer-function file has at most that";
+    if (!readRegularFile(path, maxTransferFunctionFileBytes, "a transfer-function file", text,
+                         reason))
         return false;
-    }
     std::istringstream in(text);
     return parseTransferFunction(in, points, reason);
 }

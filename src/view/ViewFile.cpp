@@ -1,18 +1,18 @@
 #include "view/ViewFile.h"
 
+#include "base/RegularFile.h"
 #include "base/ReplaceFile.h"
-
-#include <nlohmann/json.hpp>
+#include "base/ShortText.h"
+#include "tf/TFFile.h"
+#include "view/JsonInput.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -34,7 +34,11 @@ const char* rangeModeText(RangeMode mode)
     }
     return "data";
 }
-using Json = nlohmann::ordered_json;
+// Written with the keys in the order of the table in docs/view-files.md; read into a map, whose
+// keys go in and are found in logarithmic time (an ordered object searches its keys one by one,
+// so a file of a hundred thousand keys took minutes to read).
+using OrderedJson = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 // The transfer-function editor's area, the range of a point's x and y.
 constexpr int tfAreaWidth = 350;
@@ -43,6 +47,11 @@ constexpr int tfAreaHeight = 150;
 constexpr int maximumChannel = 1000000;
 // A canvas larger than any screen says the file is damaged.
 constexpr int maxCanvasSide = 100000;
+// A path in a message keeps its file name for paths as long as a person uses; longer ones are
+// cut like every other value quoted.
+constexpr std::size_t quotedPathCharacters = 240;
+// The unknown keys the warning names; the rest are counted.
+constexpr std::size_t namedUnknownKeys = 20;
 
 // The JSON text with every array of plain numbers on one line ("[0.5, 1, 0]"), so a colour, a
 // seed or a transfer-function point reads as one item, as a person writes it by hand. Text
@@ -101,9 +110,9 @@ double shortFloat(float value)
     return static_cast<double>(value);
 }
 
-Json colourJson(const ViewColour& colour)
+OrderedJson colourJson(const ViewColour& colour)
 {
-    return Json::array({colour[0], colour[1], colour[2]});
+    return OrderedJson::array({colour[0], colour[1], colour[2]});
 }
 
 std::string storedPath(const std::string& path, const std::string& folder)
@@ -122,7 +131,9 @@ std::string storedPath(const std::string& path, const std::string& folder)
 class ViewReader {
 public:
     std::string reason;
+    // The first namedUnknownKeys unknown keys, and how many there are.
     std::vector<std::string> unknown;
+    std::size_t unknownCount = 0;
 
     bool fail(const std::string& key, const std::string& what)
     {
@@ -137,8 +148,11 @@ public:
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             const bool isKnown = std::any_of(known.begin(), known.end(),
                                              [&](const char* name) { return it.key() == name; });
-            if (!isKnown)
-                unknown.push_back(prefix + it.key());
+            if (isKnown)
+                continue;
+            if (unknownCount < namedUnknownKeys)
+                unknown.push_back(prefix + shortText(it.key()));
+            ++unknownCount;
         }
     }
 
@@ -156,10 +170,10 @@ public:
     bool number(const Json& value, const std::string& key, double low, double high, double& out)
     {
         if (!value.is_number())
-            return fail(key, "wants a number, not " + value.dump());
+            return fail(key, "wants a number, not " + quotedJson(value));
         const double number = value.get<double>();
         if (!std::isfinite(number) || number < low || number > high)
-            return fail(key, value.dump() + rangeText(low, high));
+            return fail(key, quotedJson(value) + rangeText(low, high));
         out = number;
         return true;
     }
@@ -172,23 +186,24 @@ public:
         return number(obj.at(name), prefix + name, low, high, out);
     }
 
+    bool integer(const Json& value, const std::string& key, int low, int high, int& out)
+    {
+        std::int64_t number = 0;
+        if (!wholeNumber(value, number))
+            return fail(key, "wants a whole number, not " + quotedJson(value));
+        if (number < low || number > high)
+            return fail(key, quotedJson(value) + " lies outside " + std::to_string(low) + " to " +
+                                 std::to_string(high));
+        out = static_cast<int>(number);
+        return true;
+    }
+
     bool integer(const Json& obj, const char* name, const std::string& key, int low, int high,
                  int& out)
     {
         if (!obj.contains(name))
             return true;
-        const Json& value = obj.at(name);
-        if (!value.is_number_integer())
-            return fail(key, "wants a whole number, not " + value.dump());
-        // JSON reads every whole number from 0 up as unsigned: the low end holds for it too.
-        if (value.is_number_unsigned()
-                ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(high) ||
-                      value.get<std::uint64_t>() < static_cast<std::uint64_t>(std::max(low, 0))
-                : value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
-            return fail(key, value.dump() + " lies outside " + std::to_string(low) + " to " +
-                                 std::to_string(high));
-        out = static_cast<int>(value.get<std::int64_t>());
-        return true;
+        return integer(obj.at(name), key, low, high, out);
     }
 
     bool boolean(const Json& obj, const char* name, const std::string& prefix, bool& out)
@@ -197,7 +212,7 @@ public:
             return true;
         const Json& value = obj.at(name);
         if (!value.is_boolean())
-            return fail(prefix + name, "wants true or false, not " + value.dump());
+            return fail(prefix + name, "wants true or false, not " + quotedJson(value));
         out = value.get<bool>();
         return true;
     }
@@ -208,7 +223,7 @@ public:
             return true;
         const Json& value = obj.at(name);
         if (!value.is_string())
-            return fail(prefix + name, "wants a string, not " + value.dump());
+            return fail(prefix + name, "wants a string, not " + quotedJson(value));
         out = value.get<std::string>();
         return true;
     }
@@ -220,7 +235,7 @@ public:
         const Json& value = obj.at(name);
         const std::string key = prefix + name;
         if (!value.is_array() || value.size() != 3)
-            return fail(key, "wants [r, g, b] with numbers from 0 to 1, not " + value.dump());
+            return fail(key, "wants [r, g, b] with numbers from 0 to 1, not " + quotedJson(value));
         ViewColour read{};
         for (std::size_t k = 0; k < 3; ++k)
             if (!number(value[k], key + "[" + std::to_string(k) + "]", 0.0, 1.0, read[k]))
@@ -250,9 +265,14 @@ public:
         if (path.is_relative())
             path = fs::absolute(folder) / path;
         path = path.lexically_normal();
+        // Only looked at: the load that follows opens it, after the same check.
+        const std::string named = "'" + shortText(path.string(), quotedPathCharacters) + "'";
         std::error_code error;
-        if (!fs::exists(path, error) || fs::is_directory(path, error))
-            return fail("dataset.path", "'" + path.string() + "' is not a file");
+        if (!fs::exists(path, error))
+            return fail("dataset.path", named + " is not a file");
+        const std::string notRegular = notRegularFileReason(path.string(), "a dataset");
+        if (!notRegular.empty())
+            return fail("dataset.path", named + ": " + notRegular);
         out.path = path.string();
         return true;
     }
@@ -262,8 +282,12 @@ public:
         const Json* obj = nullptr;
         if (!section(root, "transferFunctions", obj) || obj == nullptr)
             return obj == nullptr && reason.empty();
+        if (obj->size() > maxViewTransferFunctions)
+            return fail("transferFunctions", std::to_string(obj->size()) +
+                                                 " colour maps, a view holds at most " +
+                                                 std::to_string(maxViewTransferFunctions));
         for (auto it = obj->begin(); it != obj->end(); ++it) {
-            const std::string key = "transferFunctions." + it.key();
+            const std::string key = "transferFunctions." + shortText(it.key());
             const std::string& name = it.key();
             if (name.empty() || name.size() > 7 ||
                 !std::all_of(name.begin(), name.end(),
@@ -285,17 +309,20 @@ public:
     {
         if (!list.is_array() || list.size() < 2)
             return fail(key, "wants a list of at least two points [x, y, r, g, b, a]");
+        if (list.size() > maxTransferFunctionPoints)
+            return fail(key, std::to_string(list.size()) + " points, a colour map holds at most " +
+                                 std::to_string(maxTransferFunctionPoints) +
+                                 " (the colour table's entries)");
         for (std::size_t k = 0; k < list.size(); ++k) {
             const Json& point = list[k];
             const std::string pointKey = key + "[" + std::to_string(k) + "]";
             if (!point.is_array() || point.size() != 6)
-                return fail(pointKey, "wants [x, y, r, g, b, a], not " + point.dump());
+                return fail(pointKey, "wants [x, y, r, g, b, a], not " + quotedJson(point));
             TFPoint p;
             int x = 0;
             int y = 0;
-            const Json coordinates = Json::object({{"x", point[0]}, {"y", point[1]}});
-            if (!integer(coordinates, "x", pointKey + "[0]", 0, tfAreaWidth, x) ||
-                !integer(coordinates, "y", pointKey + "[1]", 0, tfAreaHeight, y))
+            if (!integer(point[0], pointKey + "[0]", 0, tfAreaWidth, x) ||
+                !integer(point[1], pointKey + "[1]", 0, tfAreaHeight, y))
                 return false;
             p.x = x;
             p.y = y;
@@ -349,7 +376,8 @@ public:
         if (!boolean(*obj, "enabled", p, out.enabled) || !text(*obj, "method", p, method))
             return false;
         if (method != "euler" && method != "rk2")
-            return fail(p + "method", "wants \"euler\" or \"rk2\", not \"" + method + "\"");
+            return fail(p + "method",
+                        "wants \"euler\" or \"rk2\", not " + quotedJson(obj->at("method")));
         out.method = method == "rk2" ? StreamlineMethod::rk2 : StreamlineMethod::euler;
         const double big = std::numeric_limits<float>::max();
         if (!number(*obj, "step", p, -big, big, out.step))
@@ -357,7 +385,7 @@ public:
         // Steps below the Stepsize slider's smallest make the densest placements take minutes;
         // 0 places no lines.
         if (out.step != 0.0 && (out.step < 0.1 || out.step > 10.0))
-            return fail(p + "step", obj->at("step").dump() + " lies outside 0.1 to 10 (or 0)");
+            return fail(p + "step", quotedJson(obj->at("step")) + " lies outside 0.1 to 10 (or 0)");
         return number(*obj, "dsep", p, 0.0, 25.0, out.dsep) &&
                number(*obj, "dtestFactor", p, 0.0, 1.0, out.dtestFactor) &&
                number(*obj, "opacity", p, 0.0, 1.0, out.opacity) &&
@@ -372,6 +400,10 @@ public:
         const Json& list = root.at("customLines");
         if (!list.is_array())
             return fail("customLines", "wants a list of lines [{seed, colour, opacity, width}]");
+        if (list.size() > maxViewCustomLines)
+            return fail("customLines", std::to_string(list.size()) +
+                                           " lines, a view holds at most " +
+                                           std::to_string(maxViewCustomLines));
         for (std::size_t k = 0; k < list.size(); ++k) {
             const std::string p = "customLines[" + std::to_string(k) + "].";
             const Json& line = list[k];
@@ -383,7 +415,7 @@ public:
                 return fail(p + "seed", "missing");
             const Json& seed = line.at("seed");
             if (!seed.is_array() || seed.size() != 2)
-                return fail(p + "seed", "wants [x, y] in raster units, not " + seed.dump());
+                return fail(p + "seed", "wants [x, y] in raster units, not " + quotedJson(seed));
             const double big = std::numeric_limits<float>::max();
             if (!number(seed[0], p + "seed[0]", -big, big, read.seed[0]) ||
                 !number(seed[1], p + "seed[1]", -big, big, read.seed[1]) ||
@@ -441,8 +473,8 @@ public:
             !number(*obj, "max", p, -big, big, out.max))
             return false;
         if (mode != "data" && mode != "fixed" && mode != "all steps")
-            return fail(p + "mode",
-                        "wants \"data\", \"fixed\" or \"all steps\", not \"" + mode + "\"");
+            return fail(p + "mode", "wants \"data\", \"fixed\" or \"all steps\", not " +
+                                        quotedJson(obj->at("mode")));
         out.mode = mode == "fixed"       ? RangeMode::fixed
                    : mode == "all steps" ? RangeMode::allSteps
                                          : RangeMode::data;
@@ -482,7 +514,7 @@ public:
             return true;
         }
         if (!value.is_string())
-            return fail("title", "wants true, false or the title's text, not " + value.dump());
+            return fail("title", "wants true, false or the title's text, not " + quotedJson(value));
         text = value.get<std::string>();
         shown = true;
         return true;
@@ -515,7 +547,7 @@ bool isViewFilePath(const std::string& path)
 
 std::string formatViewText(const ViewSettings& view, const std::string& folder)
 {
-    Json root;
+    OrderedJson root;
     root["orvanelView"] = viewFileVersion;
     root["dataset"] = {{"path", storedPath(view.dataset.path, folder)},
                        {"u", view.dataset.u},
@@ -523,11 +555,11 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
                        {"time", view.dataset.time},
                        {"level", view.dataset.level}};
     root["channel"] = view.channel;
-    Json functions = Json::object();
+    OrderedJson functions = OrderedJson::object();
     for (const auto& [channel, points] : view.transferFunctions) {
-        Json list = Json::array();
+        OrderedJson list = OrderedJson::array();
         for (const TFPoint& p : points)
-            list.push_back(Json::array(
+            list.push_back(OrderedJson::array(
                 {p.x, p.y, shortFloat(p.r), shortFloat(p.g), shortFloat(p.b), shortFloat(p.a)}));
         functions[std::to_string(channel)] = list;
     }
@@ -549,9 +581,9 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
                            {"width", s.width},
                            {"colour", colourJson(s.colour)},
                            {"taper", s.taper}};
-    Json lines = Json::array();
+    OrderedJson lines = OrderedJson::array();
     for (const ViewCustomLine& line : view.customLines)
-        lines.push_back({{"seed", Json::array({line.seed[0], line.seed[1]})},
+        lines.push_back({{"seed", OrderedJson::array({line.seed[0], line.seed[1]})},
                          {"colour", colourJson(line.colour)},
                          {"opacity", line.opacity},
                          {"width", line.width}});
@@ -577,7 +609,8 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
     root["legend"] = view.legend;
     root["axes"] = view.axes;
     root["arrowKey"] = view.arrowKey;
-    root["title"] = view.title && !view.titleText.empty() ? Json(view.titleText) : Json(view.title);
+    root["title"] = view.title && !view.titleText.empty() ? OrderedJson(view.titleText)
+                                                          : OrderedJson(view.title);
     root["time"] = {{"from", view.time.from},
                     {"to", view.time.to},
                     {"step", view.time.step},
@@ -589,14 +622,18 @@ std::string formatViewText(const ViewSettings& view, const std::string& folder)
 bool parseViewText(const std::string& text, const std::string& folder, ViewSettings& view,
                    std::string& warning, std::string& reason)
 {
+    std::string topKey;
+    if (nestsTooDeep(text, maxViewNesting, topKey)) {
+        reason = (topKey.empty() ? std::string("not a view file") : shortText(topKey)) +
+                 ": nested more than " + std::to_string(maxViewNesting) + " levels deep";
+        return false;
+    }
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        // The library's own text after its "[json.exception…] " tag says where.
-        const std::string what = error.what();
-        const std::size_t tag = what.find("] ");
-        reason = "not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+    } catch (const Json::exception& error) {
+        // A syntax error, or a number beyond the range of a double.
+        reason = "not JSON: " + parseErrorText(error.what());
         return false;
     }
     if (!root.is_object()) {
@@ -608,13 +645,14 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
         return false;
     }
     const Json& version = root.at("orvanelView");
-    if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
-        reason = "orvanelView: wants a version number (1), not " + version.dump();
+    std::int64_t versionNumber = 0;
+    if (!wholeNumber(version, versionNumber) || versionNumber < 1) {
+        reason = "orvanelView: wants a version number (1), not " + quotedJson(version);
         return false;
     }
-    if (version.get<std::int64_t>() > viewFileVersion) {
-        reason = "orvanelView: version " + version.dump() + " is newer than this program reads (" +
-                 std::to_string(viewFileVersion) + ")";
+    if (versionNumber > viewFileVersion) {
+        reason = "orvanelView: version " + quotedJson(version) +
+                 " is newer than this program reads (" + std::to_string(viewFileVersion) + ")";
         return false;
     }
 
@@ -642,10 +680,13 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
         return false;
     }
     warning.clear();
-    if (!reader.unknown.empty()) {
+    if (reader.unknownCount > 0) {
         warning = "ignored unknown keys:";
         for (const std::string& key : reader.unknown)
             warning += " " + key;
+        if (reader.unknownCount > reader.unknown.size())
+            warning +=
+                " and " + std::to_string(reader.unknownCount - reader.unknown.size()) + " more";
     }
     view = std::move(read);
     return true;
@@ -654,19 +695,11 @@ bool parseViewText(const std::string& text, const std::string& folder, ViewSetti
 bool readViewFile(const std::string& path, ViewSettings& view, std::string& warning,
                   std::string& reason)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        reason = std::string("cannot open: ") + std::strerror(errno);
+    std::string text;
+    if (!readRegularFile(path, maxViewFileBytes, "a view file", text, reason))
         return false;
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) {
-        reason = "read error";
-        return false;
-    }
     const std::string folder = fs::absolute(path).parent_path().string();
-    return parseViewText(bytes.str(), folder, view, warning, reason);
+    return parseViewText(text, folder, view, warning, reason);
 }
 
 bool writeViewFile(const std::string& path, const ViewSettings& view, std::string& reason)

@@ -10,17 +10,32 @@
 // Reading checks the whole file before anything is handed back: a missing dataset, a value of
 // the wrong type or out of its range, or a version newer than this program's is refused with
 // one line naming the key. Keys left out keep their defaults; keys this program does not know
-// are ignored and named in one warning line, so files of later versions stay readable.
+// are ignored and named in one warning line, so files of later versions stay readable. Numbers
+// wanted whole may be written with a zero fraction (0.0, as Python's json writes a float).
+//
+// A view is a few kilobytes. Files far beyond any real view are refused before they cost time
+// or memory: only a regular file of at most maxViewFileBytes is read, JSON nested deeper than
+// maxViewNesting levels (a view needs 4) is refused while it is parsed, and the counts of
+// colour maps, their points and custom lines are checked before any of them is read. A
+// refusal quotes at most the first 60 characters of a value (a value may be megabytes long).
 #pragma once
 
 #include "view/ViewSettings.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Orv {
 
 // The version this program writes and the newest it reads.
 constexpr int viewFileVersion = 1;
+
+// Limits of what is read as a view file (a colour map's points are limited as in a .tf file,
+// to the colour table's 4096 entries).
+constexpr std::size_t maxViewFileBytes = 4 * 1024 * 1024;
+constexpr int maxViewNesting = 64;
+constexpr std::size_t maxViewTransferFunctions = 10000;
+constexpr std::size_t maxViewCustomLines = 10000;
 
 // Whether a path names a view file (.orv, any case).
 bool isViewFilePath(const std::string& path);

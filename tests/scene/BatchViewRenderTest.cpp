@@ -3,6 +3,7 @@
 // it, and a refused view file exits 1 without an image.
 #include "BatchRun.h"
 #include "TestFiles.h"
+#include "WaitingFifo.h"
 #include "../flow/FlowTestData.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,33 @@ TEST_F(BatchViewRenderTest, RefusedViewFileExitsOneAndWritesNoImage)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("give the dataset FILE or a view file (--view)"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.png")));
+}
+
+// The window's refusals, word for word, in one line on standard error: nothing crashes, waits
+// or prints a whole value.
+TEST_F(BatchViewRenderTest, HostileViewFileIsRefusedInOneShortLine)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    writeText(dir.file("deep.orv"), "{\"orvanelView\": " + deep + "}");
+    writeView("long.orv", 0, ", \"reverse\": \"" + std::string(3000000, 'y') + "\"");
+    WaitingFifo fifo(dir.file("pipe.orv"));
+    ASSERT_TRUE(fifo.created());
+    struct Case {
+        std::string view;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.file("deep.orv"), "orvanelView: nested more than 64 levels deep"},
+        {dir.file("long.orv"), "reverse: wants true or false, not \"" + std::string(59, 'y') + "…"},
+        {fifo.path(), "not a regular file (a device, a pipe or a socket)"},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = runBatch("render --view " + c.view + " --out " + dir.file("h.png"));
+        EXPECT_EQ(run.status, 1) << c.view;
+        EXPECT_EQ(run.err, "orvanel-batch render: view file '" + c.view + "': " + c.reason + "\n")
+            << run.err.substr(0, 300);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("h.png")));
+    }
 }
 
 } // namespace
