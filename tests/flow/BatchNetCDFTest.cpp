@@ -128,5 +128,29 @@ TEST(BatchNetCDFGriTest, ChoosingInAGriDatasetIsRefused)
     EXPECT_NE(run.err.find("only be chosen in NetCDF files"), std::string::npos) << run.err;
 }
 
+// A time axis whose coordinate values would not fit in memory is refused before anything is
+// read, naming the axis and the steps that would fit, not the grid's points.
+TEST(BatchNetCDFMemoryTest, ATimeAxisBeyondTheMemoryIsNamed)
+{
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "the sanitized tool cannot start under ulimit -v";
+    TempDir dir;
+    NcFile file;
+    file.format = NC_NETCDF4;
+    file.dims = {{"time", 1000000000}, {"y", 2}, {"x", 2}};
+    file.add("time", {"time"}, {}, {text("units", "hours since 2000-01-01")}, NC_DOUBLE);
+    file.add("u", {"time", "y", "x"}, {});
+    file.add("v", {"time", "y", "x"}, {});
+    const std::string path = dir.file("steps.nc");
+    ASSERT_TRUE(writeNetCDF(path, file));
+    const BatchRun run = runBatch("info " + path, "ulimit -v 2500000; ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the time axis of 1000000000 steps would need about 7630 MB of memory, "
+                           "the machine has "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(" MB, room for at most "), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace Orv::Testing

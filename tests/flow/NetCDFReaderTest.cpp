@@ -297,11 +297,15 @@ TEST_F(NetCDFReaderTest, TimeAndLevelAreChosenByIndexAndLabelled)
     NetCDFField field;
     ASSERT_TRUE(load(timeLevelField(), field, {"", "", 1, 1})) << error;
     EXPECT_EQ(field.time.name, "time");
-    EXPECT_EQ(field.time.labels,
-              (std::vector<std::string>{"1996-01-05 00:00", "1996-01-08 00:00", "1996-01-08 01:30"}));
+    ASSERT_EQ(field.time.count(), 3);
+    EXPECT_EQ(field.time.label(0), "1996-01-05 00:00");
+    EXPECT_EQ(field.time.label(1), "1996-01-08 00:00");
+    EXPECT_EQ(field.time.label(2), "1996-01-08 01:30");
     EXPECT_EQ(field.time.index, 1);
     EXPECT_EQ(field.level.name, "plev");
-    EXPECT_EQ(field.level.labels, (std::vector<std::string>{"850 hPa", "500 hPa"}));
+    ASSERT_EQ(field.level.count(), 2);
+    EXPECT_EQ(field.level.label(0), "850 hPa");
+    EXPECT_EQ(field.level.label(1), "500 hPa");
     EXPECT_EQ(field.level.index, 1);
     EXPECT_EQ(field.u[0], 110.0f);
     EXPECT_EQ(field.u[5], 112.1f);
@@ -548,7 +552,8 @@ TEST_F(NetCDFReaderTest, CutFilesAreRefusedNamingBothSizes)
     const std::vector<uint8_t> bytes = readBytes(path);
     for (size_t cut : {bytes.size() / 2, bytes.size() - 1}) {
         const std::string cutPath = dir.file("cut4.nc");
-        writeBytes(cutPath, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        writeBytes(cutPath,
+                   std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
         NetCDFReader reader;
         NetCDFField field;
         error.clear();
@@ -608,8 +613,7 @@ TEST_F(NetCDFReaderTest, LongNamesAreReadWholeOrRefused)
         EXPECT_TRUE(plainText(error)) << error;
         if (format == NC_NETCDF4) {
             EXPECT_FALSE(read);
-            EXPECT_NE(error.find("(\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\") is longer than 255 "
-                                 "characters"),
+            EXPECT_NE(error.find("(\"" + std::string(40, 'x') + "…\") is longer than 255 characters"),
                       std::string::npos)
                 << error;
             continue;
