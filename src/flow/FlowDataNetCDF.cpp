@@ -5,6 +5,7 @@
 #include "flow/FlowData.h"
 
 #include "base/MemoryLimit.h"
+#include "base/MemoryReserve.h"
 #include "flow/NetCDFReader.h"
 
 #include <array>
@@ -55,13 +56,14 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
             const uint64_t stepBytes = size.timeAxisBytes / size.timeSteps;
             return "the time axis of " + std::to_string(size.timeSteps) +
                    " steps would need about " + megabytes(size.timeAxisBytes) +
-                   " MB of memory, the machine has " + std::to_string(usable / mb) +
-                   " MB, room for at most " +
+                   " MB of memory, the machine has " + std::to_string(usable / mb) + " MB" +
+                   MemoryReserve::note() + ", room for at most " +
                    std::to_string(usable > rest ? (usable - rest) / stepBytes : 0) + " steps";
         }
         return "loading " + std::to_string(size.channels) + " channels of " +
                std::to_string(size.points) + " points would need about " + megabytes(needed) +
-               " MB of memory, the machine has " + std::to_string(usable / mb) + " MB";
+               " MB of memory, the machine has " + std::to_string(usable / mb) + " MB" +
+               MemoryReserve::note();
     };
     std::string reason;
     if (!netcdf->open(path, selection, reason)) {
