@@ -3,6 +3,7 @@
 // (1440 × 721, latitude north to south as such files store it) with u, v and two channels at
 // three times, written once into $ORVANEL_BENCH_DATA (default /tmp/orvanel-bench-data) as
 // classic (64-bit offset), NetCDF-4 with deflate and shuffle, and .gri/.dat (the first time).
+// A series on a time axis of ten million steps: the load and three steps.
 #include "flow/FlowData.h"
 #include "flow/FlowDatasetWriter.h"
 #include "flow/NetCDFReader.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -315,5 +317,81 @@ void BM_StormRangeOverAllSteps(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StormRangeOverAllSteps)->Unit(benchmark::kMillisecond);
+
+// A time axis of ten million steps on a 5 × 4 grid (NetCDF-4, the time coordinate written,
+// the velocity of the first three steps), written on first use: the load and three steps of a
+// series, as `orvanel-batch render --time 0:2` reads them. What they cost follows the steps
+// drawn, not the axis: its labels are made when shown.
+std::string longTimeAxis()
+{
+    const std::string path = folder() + "/longTimeAxis.nc";
+    std::filesystem::create_directories(folder());
+    if (std::filesystem::exists(path))
+        return path;
+    constexpr size_t steps = 10000000;
+    int ncid = -1;
+    bool written = nc_create(path.c_str(), NC_CLOBBER | NC_NETCDF4, &ncid) == NC_NOERR;
+    int dims[3] = {};
+    int time = -1;
+    int uv[2] = {};
+    if (written) {
+        nc_def_dim(ncid, "time", steps, &dims[0]);
+        nc_def_dim(ncid, "y", 4, &dims[1]);
+        nc_def_dim(ncid, "x", 5, &dims[2]);
+        nc_def_var(ncid, "time", NC_DOUBLE, 1, dims, &time);
+        nc_put_att_text(ncid, time, "units", 28, "hours since 2000-01-01 00:00");
+        const size_t timeChunk = 1000000;
+        nc_def_var_chunking(ncid, time, NC_CHUNKED, &timeChunk);
+        nc_def_var_deflate(ncid, time, 0, 1, 1);
+        const size_t chunks[3] = {100000, 4, 5};
+        for (int k = 0; k < 2; ++k) {
+            nc_def_var(ncid, k == 0 ? "u" : "v", NC_FLOAT, 3, dims, &uv[k]);
+            nc_def_var_chunking(ncid, uv[k], NC_CHUNKED, chunks);
+            nc_def_var_deflate(ncid, uv[k], 0, 1, 1);
+        }
+        std::vector<double> hours(steps);
+        for (size_t t = 0; t < steps; ++t)
+            hours[t] = static_cast<double>(t);
+        std::vector<float> plane(20);
+        written = nc_enddef(ncid) == NC_NOERR &&
+                  nc_put_var_double(ncid, time, hours.data()) == NC_NOERR;
+        for (size_t t = 0; written && t < 3; ++t) {
+            for (size_t p = 0; p < plane.size(); ++p)
+                plane[p] = static_cast<float>(1.0 + 0.1 * static_cast<double>(p + t));
+            const size_t start[3] = {t, 0, 0};
+            const size_t count[3] = {1, 4, 5};
+            for (int k = 0; k < 2; ++k)
+                written = written && nc_put_vara_float(ncid, uv[k], start, count, plane.data()) ==
+                                         NC_NOERR;
+        }
+        written = nc_close(ncid) == NC_NOERR && written;
+    }
+    if (!written) {
+        std::cerr << "cannot write " << path << std::endl;
+        std::abort();
+    }
+    return path;
+}
+
+void BM_LongTimeAxisThreeSteps(benchmark::State& state)
+{
+    const std::string path = longTimeAxis();
+    QuietStdout quiet;
+    for (auto _ : state) {
+        FlowData data(path);
+        if (!data.loaded) {
+            state.SkipWithError(("load failed: " + data.error).c_str());
+            break;
+        }
+        for (int step : {1, 2, 0}) {
+            if (!data.selectPlane(step, 0)) {
+                state.SkipWithError(("time change failed: " + data.error).c_str());
+                return;
+            }
+            benchmark::DoNotOptimize(data.time.label());
+        }
+    }
+}
+BENCHMARK(BM_LongTimeAxisThreeSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

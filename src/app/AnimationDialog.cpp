@@ -9,16 +9,15 @@
 
 namespace Orv {
 
-AnimationDialog::AnimationDialog(wxWindow* parent, const std::vector<std::string>& labels,
-                                 const ViewTime& time)
+AnimationDialog::AnimationDialog(wxWindow* parent, const PlaneAxis& steps, const ViewTime& time)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Export animation"), wxDefaultPosition,
                wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "animationDialog"),
       loop(time.loop)
 {
     wxArrayString entries;
-    for (const std::string& label : labels)
-        entries.Add(wxString::FromUTF8(label));
-    const int last = std::max(0, static_cast<int>(labels.size()) - 1);
+    for (int step = 0; step < steps.count(); ++step)
+        entries.Add(wxString::FromUTF8(steps.label(step)));
+    const int last = std::max(0, steps.count() - 1);
     fromChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, entries, 0,
                               wxDefaultValidator, "fromChoice");
     toChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, entries, 0,

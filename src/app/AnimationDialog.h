@@ -3,22 +3,21 @@
 // per second of the movie.
 #pragma once
 
+#include "flow/NetCDFField.h"
 #include "view/ViewSettings.h"
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/spinctrl.h>
 
-#include <string>
-#include <vector>
 
 namespace Orv {
 
 class AnimationDialog : public wxDialog {
 public:
-    // labels: one per time step of the dataset; the controls start at `time` (its `to` of -1:
-    // the last step).
-    AnimationDialog(wxWindow* parent, const std::vector<std::string>& labels, const ViewTime& time);
+    // steps: the dataset's time axis, whose labels the choices list; the controls start at
+    // `time` (its `to` of -1: the last step).
+    AnimationDialog(wxWindow* parent, const PlaneAxis& steps, const ViewTime& time);
 
     // The series the controls show (`loop` as given); a last step before the first is the
     // first.

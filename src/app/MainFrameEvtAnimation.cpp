@@ -31,7 +31,7 @@ FileDialogRequest MainFrameEvt::exportAnimationDialogRequest()
 
 bool MainFrameEvt::chooseAnimation(ViewTime& time)
 {
-    AnimationDialog dialog(this, dataset->time.labels, time);
+    AnimationDialog dialog(this, dataset->time, time);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     time = dialog.time();

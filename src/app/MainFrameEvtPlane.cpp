@@ -26,7 +26,7 @@ wxString timeText(const PlaneAxis& time, int index)
 {
     if (!time.present() || index < 0 || index >= time.count())
         return "Time";
-    return "Time: " + wxString::FromUTF8(time.labels[static_cast<size_t>(index)]);
+    return "Time: " + wxString::FromUTF8(time.label(index));
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ void MainFrameEvt::updatePlaneControls()
     timeLabel->SetLabel(hasTime ? timeText(dataset->time, dataset->time.index) : wxString("Time"));
     levelChoice->Clear();
     if (hasLevel) {
-        for (const std::string& label : dataset->level.labels)
-            levelChoice->Append(wxString::FromUTF8(label));
+        for (int level = 0; level < dataset->level.count(); ++level)
+            levelChoice->Append(wxString::FromUTF8(dataset->level.label(level)));
         levelChoice->SetSelection(dataset->level.index);
     }
     levelChoice->Enable(hasLevel && dataset->level.count() > 1);

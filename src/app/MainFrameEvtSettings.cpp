@@ -114,9 +114,7 @@ void MainFrameEvt::showPlacement(double milliseconds)
                                        points, milliseconds);
     // The time shown, first: playback changes it several times a second.
     if (dataset != nullptr && dataset->time.present() && dataset->time.count() > 1)
-        placementStatus = wxString::FromUTF8(
-                              dataset->time.labels[static_cast<size_t>(dataset->time.index)]) +
-                          ": " + placementStatus;
+        placementStatus = wxString::FromUTF8(dataset->time.label()) + ": " + placementStatus;
     // Lines cut short by their step budget end where the field would take them further.
     const size_t cut = set.linesAtStepBudget();
     if (cut > 0) {

@@ -1,5 +1,7 @@
 #include "base/MemoryLimit.h"
 
+#include "base/MemoryReserve.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -36,7 +38,8 @@ uint64_t availableMemoryBytes()
         const uint64_t room = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
         bytes = std::min<uint64_t>(bytes, room);
     }
-    return bytes;
+    const uint64_t reserved = MemoryReserve::bytes();
+    return bytes > reserved ? bytes - reserved : 0;
 }
 
 }  // namespace Orv

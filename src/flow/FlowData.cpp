@@ -1,6 +1,7 @@
 #include "flow/FlowData.h"
 
 #include "base/MemoryLimit.h"
+#include "base/MemoryReserve.h"
 #include "base/RegularFile.h"
 #include "flow/GridFileHeader.h"
 #include "flow/NetCDFReader.h"
@@ -237,7 +238,7 @@ bool FlowData::load(const std::string& path)
         fail("+ Error reading grid file: loading " + std::to_string(numChannels) + " channels of " +
                  std::to_string(dimX) + " x " + std::to_string(dimY) + " points would need about " +
                  std::to_string((needed + mb - 1) / mb) + " MB of memory, the machine has " +
-                 std::to_string(usable / mb) + " MB",
+                 std::to_string(usable / mb) + " MB" + MemoryReserve::note(),
              true);
         return false;
     }

@@ -5,10 +5,12 @@
 #include "flow/FlowData.h"
 
 #include "base/MemoryLimit.h"
+#include "base/MemoryReserve.h"
 #include "base/RegularFile.h"
 #include "flow/NetCDFReader.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -22,7 +24,11 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
     const std::string prefix = "+ Error loading NetCDF file " + path + ": ";
     std::error_code fileError;
     if (!std::filesystem::exists(path, fileError)) {
-        fail(prefix + "no such file", true);
+        // The system's reason where the path could not even be looked at: a loop of symbolic
+        // links, a folder that may not be entered.
+        std::string reason = fileError ? fileError.message() : "no such file";
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        fail(prefix + reason, true);
         return false;
     }
     // A FIFO would block, a folder could be taken for another storage format.
@@ -35,17 +41,30 @@ bool FlowData::loadNetCDF(const std::string& path, const NetCDFSelection& select
     // the reader's own buffers.
     const uint64_t usable = availableMemoryBytes();
     const int resolution = rasterResolution;
-    netcdf->checkMemory = [usable, resolution](uint64_t readerBytes, uint64_t points,
-                                               size_t channelCount) -> std::string {
+    netcdf->checkMemory = [usable,
+                           resolution](const NetCDFReader::LoadSize& size) -> std::string {
         const uint64_t needed =
-            estimatedLoadBytes(points, channelCount, resolution) + readerBytes;
+            estimatedLoadBytes(size.points, size.channels, resolution) + size.readerBytes;
         if (needed <= usable)
             return {};
         const uint64_t mb = 1024 * 1024;
-        return "loading " + std::to_string(channelCount) + " channels of " +
-               std::to_string(points) + " points would need about " +
-               std::to_string((needed + mb - 1) / mb) + " MB of memory, the machine has " +
-               std::to_string(usable / mb) + " MB";
+        const auto megabytes = [mb](uint64_t bytes) {
+            return std::to_string((bytes + mb - 1) / mb);
+        };
+        // A long time axis costs more than a small plane: then it is what is too large.
+        const uint64_t rest = needed - size.timeAxisBytes;
+        if (size.timeAxisBytes > rest) {
+            const uint64_t stepBytes = size.timeAxisBytes / size.timeSteps;
+            return "the time axis of " + std::to_string(size.timeSteps) +
+                   " steps would need about " + megabytes(size.timeAxisBytes) +
+                   " MB of memory, the machine has " + std::to_string(usable / mb) + " MB" +
+                   MemoryReserve::note() + ", room for at most " +
+                   std::to_string(usable > rest ? (usable - rest) / stepBytes : 0) + " steps";
+        }
+        return "loading " + std::to_string(size.channels) + " channels of " +
+               std::to_string(size.points) + " points would need about " + megabytes(needed) +
+               " MB of memory, the machine has " + std::to_string(usable / mb) + " MB" +
+               MemoryReserve::note();
     };
     std::string reason;
     if (!netcdf->open(path, selection, reason)) {

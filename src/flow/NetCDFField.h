@@ -3,6 +3,9 @@
 // point, x fastest, row j at y[j]. No data is NaN.
 #pragma once
 
+#include "flow/AxisLabels.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,13 +22,14 @@ struct NetCDFChannel {
 struct PlaneAxis {
     std::string name;  // the dimension's name; empty when the field has no such dimension
     int index = 0;
-    // One label per index: a date for CF time units ("1996-01-08 00:00"), otherwise the
-    // coordinate value with its units ("850 hPa"), or the index when there is no coordinate.
-    std::vector<std::string> labels;
+    // One label per index (see AxisLabels), shared by the copies of the axis; null when the
+    // field has no such dimension.
+    std::shared_ptr<const AxisLabels> labels;
 
     bool present() const { return !name.empty(); }
-    int count() const { return static_cast<int>(labels.size()); }
-    std::string label() const { return present() ? labels[static_cast<size_t>(index)] : ""; }
+    int count() const { return labels != nullptr ? labels->count() : 0; }
+    std::string label(int k) const { return labels->label(k); }
+    std::string label() const { return present() ? label(index) : ""; }
 };
 
 struct NetCDFField {

@@ -5,8 +5,10 @@
 #include <netcdf.h>
 #include <netcdf_mem.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -22,19 +24,55 @@ std::string libraryError(int status)
     return nc_strerror(status);
 }
 
-// The header check on the first megabyte of a file, which holds the header of nearly every
-// classic file; counts further on are the library's to judge.
-bool headerFits(const std::string& path, std::string& error)
+// The header check on a file, read in pieces as far as its header goes. A file that cannot be
+// looked at passes: the library then says why it cannot open it.
+ClassicHeaderCheck checkHeader(const std::string& path)
 {
     std::error_code sizeError;
     const uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
-    if (sizeError)
-        return true;  // the library says why it cannot open it
     std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> start(1 << 20);
-    file.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<size_t>(file.gcount()));
-    return classicHeaderFits(start.data(), start.size(), fileSize, error);
+    if (sizeError || !file)
+        return {};
+    return ClassicHeaderCheck::of(
+        [&file](uint64_t offset, size_t count, uint8_t* into) -> size_t {
+            file.clear();
+            file.seekg(static_cast<std::streamoff>(offset));
+            file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+            return static_cast<size_t>(file.gcount());
+        },
+        fileSize);
+}
+
+// A name the library hands back. It copies its own copy of a name whole, with no size given:
+// from a NetCDF-4 file it keeps at most 256 characters of a longer name, and copies them from a
+// buffer it does not terminate, so stray bytes may follow them. The buffer here is far larger
+// than anything that can follow, and the length is held against the limit: a name of 256
+// characters or more from a NetCDF-4 file, or of more than 256 from any file, cannot be
+// trusted and is refused. `what` names the entry ("variable 3").
+bool libraryName(const std::function<int(char*)>& inquire, bool netcdf4, const std::string& what,
+                 std::string& name, std::string& error)
+{
+    std::vector<char> buffer(16 * (NC_MAX_NAME + 1), '\0');
+    const int status = inquire(buffer.data());
+    if (status != NC_NOERR) {
+        error = libraryError(status);
+        return false;
+    }
+    const size_t length = strnlen(buffer.data(), buffer.size());
+    const size_t longest = netcdf4 ? NC_MAX_NAME - 1 : NC_MAX_NAME;
+    if (length > longest) {
+        // The first characters say which entry it is; the cut falls between UTF-8 characters.
+        size_t shown = 40;
+        while (shown > 0 && (static_cast<unsigned char>(buffer[shown]) & 0xC0) == 0x80)
+            --shown;
+        error = "the name of " + what + " (\"" + std::string(buffer.data(), shown) +
+                "…\") is longer than " + std::to_string(longest) + " characters, the most " +
+                (netcdf4 ? "the netCDF library reads back from a NetCDF-4 file"
+                         : "a NetCDF name may have");
+        return false;
+    }
+    name.assign(buffer.data(), length);
+    return true;
 }
 
 }  // namespace
@@ -60,21 +98,28 @@ bool NetCDFFile::open(const std::string& path, std::string& error)
     // Classic files are read through the library's own buffer: a large one reads a plane in a
     // few system calls instead of thousands (NetCDF-4 files ignore the hint).
     size_t bufferHint = 4 << 20;
-    if (!headerFits(path, error))
+    const ClassicHeaderCheck header = checkHeader(path);
+    if (!header.problem.empty()) {
+        error = header.problem;
         return false;
+    }
     const int status = nc__open(path.c_str(), NC_NOWRITE, &bufferHint, &ncid);
     if (status != NC_NOERR) {
         ncid = -1;
         error = libraryError(status);
         return false;
     }
-    return list(error);
+    return list(header, error);
 }
 
 bool NetCDFFile::openMemory(const void* data, size_t size, std::string& error)
 {
-    if (!classicHeaderFits(static_cast<const uint8_t*>(data), size, size, error))
+    const ClassicHeaderCheck header =
+        ClassicHeaderCheck::of(static_cast<const uint8_t*>(data), size);
+    if (!header.problem.empty()) {
+        error = header.problem;
         return false;
+    }
     // Opened read-only: the library does not write through the pointer.
     const int status = nc_open_mem("memory", NC_NOWRITE, size, const_cast<void*>(data), &ncid);
     if (status != NC_NOERR) {
@@ -82,11 +127,16 @@ bool NetCDFFile::openMemory(const void* data, size_t size, std::string& error)
         error = libraryError(status);
         return false;
     }
-    return list(error);
+    return list(header, error);
 }
 
-bool NetCDFFile::list(std::string& error)
+bool NetCDFFile::list(const ClassicHeaderCheck& header, std::string& error)
 {
+    int format = 0;
+    nc_inq_format(ncid, &format);
+    const bool netcdf4 = format == NC_FORMAT_NETCDF4 || format == NC_FORMAT_NETCDF4_CLASSIC;
+    int recordDim = -1;
+    nc_inq_unlimdim(ncid, &recordDim);
     int dimCount = 0;
     int status = nc_inq_dimids(ncid, &dimCount, nullptr, 0);
     std::vector<int> dimIds(static_cast<size_t>(dimCount > 0 ? dimCount : 0));
@@ -103,13 +153,18 @@ bool NetCDFFile::list(std::string& error)
         }
         if (static_cast<size_t>(id) >= dimensions.size())
             dimensions.resize(static_cast<size_t>(id) + 1);
-        char name[NC_MAX_NAME + 1] = {};
+        std::string name;
         size_t length = 0;
-        status = nc_inq_dim(ncid, id, name, &length);
+        if (!libraryName([this, id](char* into) { return nc_inq_dimname(ncid, id, into); },
+                         netcdf4, "dimension " + std::to_string(id), name, error))
+            return false;
+        status = nc_inq_dimlen(ncid, id, &length);
         if (status != NC_NOERR) {
             error = libraryError(status);
             return false;
         }
+        if (id == recordDim && header.streamedRecords)
+            length = static_cast<size_t>(*header.streamedRecords);
         dimensions[static_cast<size_t>(id)] = {name, length};
     }
 
@@ -125,7 +180,6 @@ bool NetCDFFile::list(std::string& error)
     for (int id : varIds) {
         NetCDFVariable variable;
         variable.id = id;
-        char name[NC_MAX_NAME + 1] = {};
         nc_type type = 0;
         int dimsOfVariable = 0;
         status = nc_inq_varndims(ncid, id, &dimsOfVariable);
@@ -136,18 +190,20 @@ bool NetCDFFile::list(std::string& error)
         }
         variable.dims.resize(static_cast<size_t>(dimsOfVariable));
         if (status == NC_NOERR)
-            status = nc_inq_var(ncid, id, name, &type, nullptr, variable.dims.data(), nullptr);
+            status = nc_inq_var(ncid, id, nullptr, &type, nullptr, variable.dims.data(), nullptr);
         if (status != NC_NOERR) {
             error = libraryError(status);
             return false;
         }
+        if (!libraryName([this, id](char* into) { return nc_inq_varname(ncid, id, into); },
+                         netcdf4, "variable " + std::to_string(id), variable.name, error))
+            return false;
         for (int dim : variable.dims) {
             if (dim < 0 || static_cast<size_t>(dim) >= dimensions.size()) {
-                error = std::string("variable ") + name + " uses an unknown dimension";
+                error = "variable " + variable.name + " uses an unknown dimension";
                 return false;
             }
         }
-        variable.name = name;
         variable.type = type;
         variable.standardName = textAttribute(id, "standard_name");
         variable.longName = textAttribute(id, "long_name");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "flow/CFValueRules.h"
+#include "flow/ClassicHeaderCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,7 +72,8 @@ public:
     bool isFloat(const NetCDFVariable& variable) const;
 
 private:
-    bool list(std::string& error);
+    // Lists dimensions and variables; a record count the header left open is taken from it.
+    bool list(const ClassicHeaderCheck& header, std::string& error);
     std::string textAttribute(int varid, const char* name) const;
     // A numeric attribute's values as doubles; empty when absent or text.
     std::vector<double> numberAttribute(int varid, const char* name) const;

@@ -1,15 +1,13 @@
 #include "flow/NetCDFReader.h"
 
-#include "flow/CFTime.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <limits>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace Orv {
 
@@ -38,14 +36,6 @@ std::vector<std::string> words(const std::string& text)
     while (stream >> word)
         result.push_back(word);
     return result;
-}
-
-// A number for a label: as short as it reads ("850", "0.5", "1e+05").
-std::string numberText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
 }
 
 }  // namespace
@@ -220,14 +210,34 @@ bool NetCDFReader::examine(const NetCDFSelection& selection, std::string& error)
     timeIndex = selection.time;
     levelIndex = selection.level;
     findChannels();
+    // A plane axis is counted (and its index chosen) in ints.
+    for (const auto& [dim, what] :
+         {std::make_pair(timeDim, "time"), std::make_pair(levelDim, "level")}) {
+        const uint64_t length = dim >= 0 ? file.dimensions[static_cast<size_t>(dim)].length : 0;
+        if (length > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+            error = std::string("the ") + what + " axis " +
+                    file.dimensions[static_cast<size_t>(dim)].name + " has " +
+                    std::to_string(length) + " steps, more than the " +
+                    std::to_string(std::numeric_limits<int>::max()) + " that can be shown";
+            return false;
+        }
+    }
     if (checkMemory) {
-        // A damaged header may claim any length: nothing is allocated for it before this.
-        uint64_t labels = 0;
-        for (int dim : {timeDim, levelDim})
-            labels += dim >= 0 ? file.dimensions[static_cast<size_t>(dim)].length : 0;
-        const uint64_t readerBytes = (lengthX + lengthY + labels) * 8 + labels * 48 +
-                                     pointCount() * (8 + 4 * (2 + channelVariables.size()));
-        const std::string memoryError = checkMemory(readerBytes, pointCount(), channelVariables.size());
+        // A damaged header may claim any length: nothing is allocated for it before this. An
+        // axis keeps its coordinate values, 8 bytes an entry, where it has any.
+        const auto axisBytes = [this](int dim) -> uint64_t {
+            return dim >= 0 && file.coordinateVariable(dim) != nullptr
+                       ? file.dimensions[static_cast<size_t>(dim)].length * 8
+                       : 0;
+        };
+        LoadSize size;
+        size.points = pointCount();
+        size.channels = channelVariables.size();
+        size.timeSteps = timeDim >= 0 ? file.dimensions[static_cast<size_t>(timeDim)].length : 0;
+        size.timeAxisBytes = axisBytes(timeDim);
+        size.readerBytes = (lengthX + lengthY) * 8 + size.timeAxisBytes + axisBytes(levelDim) +
+                           pointCount() * (8 + 4 * (2 + channelVariables.size()));
+        const std::string memoryError = checkMemory(size);
         if (!memoryError.empty()) {
             error = memoryError;
             return false;
@@ -337,27 +347,16 @@ void NetCDFReader::findChannels()
     }
 }
 
-std::vector<std::string> NetCDFReader::axisLabels(int dim, bool isTime) const
+std::shared_ptr<const AxisLabels> NetCDFReader::axisLabels(int dim, bool isTime) const
 {
     const size_t count = file.dimensions[static_cast<size_t>(dim)].length;
-    std::vector<std::string> labels(count);
     const NetCDFVariable* coordinate = file.coordinateVariable(dim);
     std::vector<double> values;
     std::string ignored;
-    if (coordinate == nullptr || !file.read(*coordinate, {0}, {count}, values, ignored)) {
-        for (size_t k = 0; k < count; ++k)
-            labels[k] = std::to_string(k);
-        return labels;
-    }
-    CFTime time;
-    const bool dates = isTime && time.parse(coordinate->units, coordinate->calendar);
-    for (size_t k = 0; k < count; ++k) {
-        std::string label = dates ? time.label(values[k]) : std::string();
-        if (label.empty())
-            label = numberText(values[k]) + (coordinate->units.empty() ? "" : " " + coordinate->units);
-        labels[k] = label;
-    }
-    return labels;
+    if (coordinate == nullptr || !file.read(*coordinate, {0}, {count}, values, ignored))
+        return std::make_shared<const AxisLabels>(static_cast<int>(count));
+    return std::make_shared<const AxisLabels>(std::move(values), coordinate->units,
+                                              coordinate->calendar, isTime);
 }
 
 bool NetCDFReader::read(NetCDFField& field, std::string& error)

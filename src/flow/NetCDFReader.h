@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,20 @@ public:
     // Opens the file (or a file image in memory, which must outlive the reader) and examines
     // it for the selection; false and the reason in one line otherwise. Reads no values yet.
     bool open(const std::string& path, const NetCDFSelection& selection, std::string& error);
-    // Consulted once the sizes are known and before anything but the header is read: the
-    // bytes the reader itself will hold (axes, labels, one plane of every variable read) and
-    // the field's points and channels; a non-empty answer refuses the file with that reason.
-    // Unset, every size is accepted.
-    std::function<std::string(uint64_t readerBytes, uint64_t points, size_t channels)> checkMemory;
+    // The sizes of a load, known from the header.
+    struct LoadSize {
+        uint64_t points = 0;
+        size_t channels = 0;
+        // The bytes the reader itself will hold: the axes (the coordinate values of the time
+        // and the level, which their labels are made from) and one plane of every variable read.
+        uint64_t readerBytes = 0;
+        // The time axis's steps and its part of readerBytes.
+        uint64_t timeSteps = 0;
+        uint64_t timeAxisBytes = 0;
+    };
+    // Consulted once the sizes are known and before anything but the header is read; a
+    // non-empty answer refuses the file with that reason. Unset, every size is accepted.
+    std::function<std::string(const LoadSize& size)> checkMemory;
     bool openMemory(const void* data, size_t size, const NetCDFSelection& selection,
                     std::string& error);
 
@@ -59,7 +69,8 @@ private:
     bool readAxis(int dim, std::vector<float>& axis, bool& descending, std::string& error) const;
     void findPlaneAxes();
     void findChannels();
-    std::vector<std::string> axisLabels(int dim, bool isTime) const;
+    // The labels of a time or level dimension, from its coordinate variable's values.
+    std::shared_ptr<const AxisLabels> axisLabels(int dim, bool isTime) const;
     // One plane of a variable into ny · nx values in ascending axis order.
     bool readVariablePlane(const NetCDFVariable& variable, int time, int level,
                            std::vector<float>& values, std::string& error) const;

@@ -85,8 +85,7 @@ TEST_F(PlaybackGuiTest, PlayRunsThroughTheStepsShowingEachTimeAndPauseStopsThem)
     ASSERT_TRUE(pumpUntil([this] { return shown() >= 3; }, 20000));
     // The slider, its label and the status bar follow the step shown.
     EXPECT_EQ(frame->timeSlider->GetValue(), shown());
-    const wxString label =
-        wxString::FromUTF8(frame->dataset->time.labels[static_cast<size_t>(shown())]);
+    const wxString label = wxString::FromUTF8(frame->dataset->time.label(shown()));
     EXPECT_EQ(frame->timeLabel->GetLabel(), "Time: " + label);
     EXPECT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith(label + ": "))
         << frame->GetStatusBar()->GetStatusText();

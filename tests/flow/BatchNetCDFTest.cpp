@@ -128,5 +128,60 @@ TEST(BatchNetCDFGriTest, ChoosingInAGriDatasetIsRefused)
     EXPECT_NE(run.err.find("only be chosen in NetCDF files"), std::string::npos) << run.err;
 }
 
+// A time axis whose coordinate values would not fit in memory is refused before anything is
+// read, naming the axis and the steps that would fit, not the grid's points.
+TEST(BatchNetCDFMemoryTest, ATimeAxisBeyondTheMemoryIsNamed)
+{
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "the sanitized tool cannot start under ulimit -v";
+    TempDir dir;
+    NcFile file;
+    file.format = NC_NETCDF4;
+    file.dims = {{"time", 1000000000}, {"y", 2}, {"x", 2}};
+    file.add("time", {"time"}, {}, {text("units", "hours since 2000-01-01")}, NC_DOUBLE);
+    file.add("u", {"time", "y", "x"}, {});
+    file.add("v", {"time", "y", "x"}, {});
+    const std::string path = dir.file("steps.nc");
+    ASSERT_TRUE(writeNetCDF(path, file));
+    const BatchRun run = runBatch("info " + path, "ulimit -v 2500000; ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the time axis of 1000000000 steps would need about 7630 MB of memory, "
+                           "the machine has "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(" MB, room for at most "), std::string::npos) << run.err;
+}
+
+// With --size the pictures' memory is set aside before the dataset is read: a dataset that
+// would leave too little room for them is refused before the load, naming both, instead of
+// after it. Each alone fits: 1527 MB of frames, about 1390 MB of load (6000 × 6000 points,
+// declared and never written).
+TEST(BatchNetCDFMemoryTest, PicturesAndDatasetBeyondTheMemoryAreRefusedBeforeTheLoad)
+{
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "the sanitized tool cannot start under ulimit -v";
+    TempDir dir;
+    NcFile file;
+    file.format = NC_NETCDF4;
+    file.dims = {{"time", 3}, {"y", 6000}, {"x", 6000}};
+    file.add("u", {"time", "y", "x"}, {});
+    file.add("v", {"time", "y", "x"}, {});
+    const std::string path = dir.file("large.nc");
+    ASSERT_TRUE(writeNetCDF(path, file));
+    for (const auto& [out, pictures] :
+         {std::make_pair("--time 0:2 --out " + dir.file("f-%04d.png"), "frames of 12000 x 12000"),
+          std::make_pair("--out " + dir.file("still.png"), "an image of 12000 x 12000")}) {
+        const BatchRun run =
+            runBatch("render " + path + " --size 12000x12000 " + out, "ulimit -v 2800000; ");
+        EXPECT_EQ(run.status, 1) << out;
+        EXPECT_NE(run.err.find("loading 0 channels of 36000000 points would need about "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(std::string(" MB set aside for ") + pictures), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("Preprocess"), std::string::npos) << "nothing was read: " << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace Orv::Testing

@@ -1,5 +1,5 @@
 // The header check refuses counts a file cannot hold before the netCDF library allocates for
-// them, and lets every real header through: the shipped files and headers that end early.
+// them, and headers that the file ends inside, and lets every real header through.
 #include "flow/ClassicHeaderCheck.h"
 #include "flow/NetCDFFile.h"
 
@@ -104,7 +104,8 @@ TEST(ClassicHeaderCheckTest, CountsBeyondTheFileAreRefusedNamingThem)
         {"a huge attribute", header(1, 0x40000000, 1, 1), "attribute values"},
         {"a variable over a billion dimensions", header(1, 2, 1, 0x10000000), "variable dimensions"},
         {"not a classic file", Bytes{0x89, 'H', 'D', 'F', 0, 0, 0, 0}, nullptr},
-        {"a header that ends early", Bytes{'C', 'D', 'F', 1, 0, 0, 0, 0, 0, 0, 0, 0x0A}, nullptr},
+        {"a header that ends early", Bytes{'C', 'D', 'F', 1, 0, 0, 0, 0, 0, 0, 0, 0x0A},
+         "ends inside its header"},
         {"the record dimension second", recordDimensionSecond(), "record dimension"},
         {"an unknown variable type", unknownVariableType(), "unknown type 12"},
         {"a name longer than the library's buffers",
@@ -115,17 +116,31 @@ TEST(ClassicHeaderCheckTest, CountsBeyondTheFileAreRefusedNamingThem)
              return bytes;
          }(),
          "name of 512 characters"},
+        {"a long name after a megabyte of attribute",
+         [] {
+             Bytes bytes = {'C', 'D', 'F', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // no dimensions
+             put32(bytes, 0x0C);
+             put32(bytes, 1);
+             putName(bytes, "history");
+             put32(bytes, 2);  // char
+             put32(bytes, 1 << 21);
+             bytes.resize(bytes.size() + (1 << 21), 'h');
+             put32(bytes, 0x0B);
+             put32(bytes, 1);
+             putName(bytes, std::string(300, 'u'));
+             bytes.resize(bytes.size() + 64);
+             return bytes;
+         }(),
+         "name of 300 characters"},
     };
     for (const Case& c : cases) {
-        std::string reason;
-        const bool fits = Orv::classicHeaderFits(c.bytes.data(), c.bytes.size(), c.bytes.size(),
-                                                 reason);
+        const std::string problem =
+            Orv::ClassicHeaderCheck::of(c.bytes.data(), c.bytes.size()).problem;
         if (c.refused == nullptr) {
-            EXPECT_TRUE(fits) << c.name << ": " << reason;
+            EXPECT_EQ(problem, "") << c.name;
         } else {
-            EXPECT_FALSE(fits) << c.name;
-            EXPECT_NE(reason.find(std::string(" ") + c.refused), std::string::npos)
-                << c.name << ": " << reason;
+            EXPECT_NE(problem.find(std::string(" ") + c.refused), std::string::npos)
+                << c.name << ": " << problem;
         }
     }
 }
@@ -137,9 +152,7 @@ TEST(ClassicHeaderCheckTest, ShippedFilesPassAndADamagedOneIsRefusedBeforeTheLib
                            std::ios::binary);
         const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty()) << name;
-        std::string reason;
-        EXPECT_TRUE(Orv::classicHeaderFits(bytes.data(), bytes.size(), bytes.size(), reason))
-            << name << ": " << reason;
+        EXPECT_EQ(Orv::ClassicHeaderCheck::of(bytes.data(), bytes.size()).problem, "") << name;
     }
     const Bytes damaged = header(0x43444301, 2, 1, 1);
     Orv::NetCDFFile file;

@@ -13,7 +13,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace Orv::Testing {
 namespace {
@@ -222,6 +224,42 @@ TEST_F(FlowDataNetCDFTest, RefusalsNameTheFile)
     const FlowData chosen(gri, NetCDFSelection{"", "", 1, 0});
     EXPECT_FALSE(chosen.loaded);
     EXPECT_NE(chosen.error.find("only be chosen in NetCDF files"), std::string::npos);
+}
+
+// A refusal names the value at fault, with the accepted range or the system's own reason.
+TEST_F(FlowDataNetCDFTest, RefusalsNameTheValueAtFault)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string()> makeFile;  // the path to load
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a loop of symbolic links",
+         [this] {
+             std::filesystem::create_symlink(dir.file("b.nc"), dir.file("a.nc"));
+             std::filesystem::create_symlink(dir.file("a.nc"), dir.file("b.nc"));
+             return dir.file("a.nc");
+         },
+         "a.nc: too many levels of symbolic links"},
+        {"more time steps than can be counted",
+         [this] {
+             NcFile file;
+             file.format = NC_NETCDF4;
+             file.dims = {{"time", 3000000000}, {"y", 2}, {"x", 2}};
+             file.add("u", {"time", "y", "x"}, {});
+             file.add("v", {"time", "y", "x"}, {});
+             const std::string path = dir.file("steps.nc");
+             EXPECT_TRUE(writeNetCDF(path, file));
+             return path;
+         },
+         "the time axis time has 3000000000 steps, more than the 2147483647 that can be shown"},
+    };
+    for (const Case& c : cases) {
+        const FlowData data(c.makeFile());
+        EXPECT_FALSE(data.loaded) << c.name;
+        EXPECT_NE(data.error.find(c.reason), std::string::npos) << c.name << ": " << data.error;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "flow/CFTime.h"
 #include "flow/NetCDFReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -296,11 +297,15 @@ TEST_F(NetCDFReaderTest, TimeAndLevelAreChosenByIndexAndLabelled)
     NetCDFField field;
     ASSERT_TRUE(load(timeLevelField(), field, {"", "", 1, 1})) << error;
     EXPECT_EQ(field.time.name, "time");
-    EXPECT_EQ(field.time.labels,
-              (std::vector<std::string>{"1996-01-05 00:00", "1996-01-08 00:00", "1996-01-08 01:30"}));
+    ASSERT_EQ(field.time.count(), 3);
+    EXPECT_EQ(field.time.label(0), "1996-01-05 00:00");
+    EXPECT_EQ(field.time.label(1), "1996-01-08 00:00");
+    EXPECT_EQ(field.time.label(2), "1996-01-08 01:30");
     EXPECT_EQ(field.time.index, 1);
     EXPECT_EQ(field.level.name, "plev");
-    EXPECT_EQ(field.level.labels, (std::vector<std::string>{"850 hPa", "500 hPa"}));
+    ASSERT_EQ(field.level.count(), 2);
+    EXPECT_EQ(field.level.label(0), "850 hPa");
+    EXPECT_EQ(field.level.label(1), "500 hPa");
     EXPECT_EQ(field.level.index, 1);
     EXPECT_EQ(field.u[0], 110.0f);
     EXPECT_EQ(field.u[5], 112.1f);
@@ -484,6 +489,145 @@ TEST_F(NetCDFReaderTest, TruncatedAndForeignFilesAreRefused)
         const bool read = reader.open(file, {}, error) && reader.read(field, error);
         EXPECT_FALSE(read) << name;
         EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+// time(4) × lat(6) × lon(8) in a classic-format file, the time a record dimension or not: every
+// value is a float or a double, so no padding follows them and they are the file's last bytes.
+struct CutLayout {
+    NcFile file = sixHourlySeries([](int t, int j, int i) { return t + 0.5 * j + 0.25 * i; },
+                                  [](int t, int, int) { return -1.0 - t; });
+    uint64_t valueBytes = 4 * 8 + 6 * 4 + 8 * 4 + 3 * 4 * 6 * 8 * 4;
+
+    CutLayout(int format, bool records)
+    {
+        file.format = format;
+        if (records)
+            file.dims[0].second = 0;
+    }
+};
+
+// A file cut short is refused naming its size and the size its header needs, wherever the cut
+// falls (the library would read the missing values as zeros); whole, it reads as written.
+TEST_F(NetCDFReaderTest, CutFilesAreRefusedNamingBothSizes)
+{
+    for (int format : {NC_CLASSIC_MODEL, NC_64BIT_OFFSET, NC_64BIT_DATA}) {
+        for (bool records : {false, true}) {
+            const CutLayout layout(format, records);
+            ASSERT_TRUE(writeNetCDF(path, layout.file));
+            const std::vector<uint8_t> bytes = readBytes(path);
+            const uint64_t size = bytes.size();
+            const uint64_t valuesStart = size - layout.valueBytes;
+            const std::string what = "format " + std::to_string(format) +
+                                     (records ? ", records" : ", fixed");
+            NetCDFField field;
+            {
+                NetCDFReader reader;
+                ASSERT_TRUE(reader.open(path, {"", "", 3, 0}, error) && reader.read(field, error))
+                    << what << ": " << error;
+                EXPECT_EQ(field.u[47], 3.0f + 0.5f * 5 + 0.25f * 7) << what;
+            }
+            for (uint64_t cut : {valuesStart / 2, valuesStart, valuesStart + layout.valueBytes / 2,
+                                 size - 1}) {
+                const std::string cutPath = dir.file("cut.nc");
+                writeBytes(cutPath, std::vector<uint8_t>(bytes.begin(),
+                                                         bytes.begin() + static_cast<long>(cut)));
+                NetCDFReader reader;
+                error.clear();
+                EXPECT_FALSE(reader.open(cutPath, {}, error)) << what << ", cut at " << cut;
+                EXPECT_NE(error.find(std::to_string(cut) + " bytes"), std::string::npos)
+                    << what << ": " << error;
+                if (cut >= valuesStart) {
+                    EXPECT_NE(error.find("is " + std::to_string(cut) + " bytes, its header needs " +
+                                         std::to_string(size)),
+                              std::string::npos)
+                        << what << ": " << error;
+                }
+            }
+        }
+    }
+    // NetCDF-4: the HDF5 library refuses a cut file itself.
+    const CutLayout layout(NC_NETCDF4, true);
+    ASSERT_TRUE(writeNetCDF(path, layout.file));
+    const std::vector<uint8_t> bytes = readBytes(path);
+    for (size_t cut : {bytes.size() / 2, bytes.size() - 1}) {
+        const std::string cutPath = dir.file("cut4.nc");
+        writeBytes(cutPath,
+                   std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        NetCDFReader reader;
+        NetCDFField field;
+        error.clear();
+        EXPECT_FALSE(reader.open(cutPath, {}, error) && reader.read(field, error)) << cut;
+        EXPECT_FALSE(error.empty()) << cut;
+    }
+}
+
+// A header may leave its record count open (all ones: "streaming"): the file holds as many
+// records as fit in it, a cut one left out. The library takes the open count for 2^32 − 1.
+TEST_F(NetCDFReaderTest, OpenRecordCountIsTheWholeRecordsTheFileHolds)
+{
+    const CutLayout layout(NC_CLASSIC_MODEL, true);
+    ASSERT_TRUE(writeNetCDF(path, layout.file));
+    std::vector<uint8_t> bytes = readBytes(path);
+    ASSERT_EQ(bytes[7], 4);  // four records
+    std::fill(bytes.begin() + 4, bytes.begin() + 8, 0xFF);
+    // A record: u, v and level (6 × 8 floats each) and the time (a double).
+    const size_t record = 3 * 6 * 8 * 4 + 8;
+    for (const auto& [cut, steps] : {std::make_pair(size_t{0}, 4), std::make_pair(record / 2, 3)}) {
+        writeBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end() - static_cast<long>(cut)));
+        NetCDFReader reader;
+        NetCDFField field;
+        ASSERT_TRUE(reader.open(path, {"", "", steps - 1, 0}, error) && reader.read(field, error))
+            << error;
+        EXPECT_EQ(field.time.count(), steps);
+        EXPECT_EQ(field.v[0], -static_cast<float>(steps));
+    }
+}
+
+// Whether a message holds only printable ASCII and the ellipsis that ends a shortened name: no
+// stray bytes read past the end of a name.
+bool plainText(std::string text)
+{
+    for (size_t at = text.find("…"); at != std::string::npos; at = text.find("…"))
+        text.erase(at, std::string("…").size());
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// Names of 256 characters, the most a NetCDF name may have, are read whole from the classic
+// formats. The library cannot read them back from a NetCDF-4 file (it keeps 256 characters of
+// a longer name there, with stray bytes after them): such a file is refused, the entry named
+// by its first characters.
+TEST_F(NetCDFReaderTest, LongNamesAreReadWholeOrRefused)
+{
+    const std::string x(256, 'x');
+    const std::string channel(256, 'c');
+    for (int format : {NC_CLASSIC_MODEL, NC_64BIT_OFFSET, NC_64BIT_DATA, NC_NETCDF4}) {
+        NcFile layout = smallField({-10.0, 0.0, 10.0}, format);
+        layout.dims[1].first = x;
+        layout.variables[0].name = x;
+        for (NcVariable& variable : layout.variables)
+            std::replace(variable.dims.begin(), variable.dims.end(), std::string("lon"), x);
+        layout.add(channel, {"lat", x}, std::vector<double>(12, 7.0));
+        NetCDFField field;
+        const bool read = load(layout, field);
+        EXPECT_TRUE(plainText(error)) << error;
+        if (format == NC_NETCDF4) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(error.find("(\"" + std::string(40, 'x') + "…\") is longer than 255 characters"),
+                      std::string::npos)
+                << error;
+            continue;
+        }
+        ASSERT_TRUE(read) << format << ": " << error;
+        EXPECT_EQ(field.xName, x);
+        ASSERT_EQ(field.channels.size(), 1u);
+        EXPECT_EQ(field.channels[0].name, channel);
+        // A refusal that lists every variable lists them whole.
+        EXPECT_FALSE(load(layout, field, {"w", "v", 0, 0}));
+        EXPECT_NE(error.find("(the file has: " + x + ", lat, u, v, " + channel + ")"),
+                  std::string::npos)
+            << error;
+        EXPECT_TRUE(plainText(error)) << error;
     }
 }
 

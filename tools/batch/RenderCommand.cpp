@@ -18,10 +18,12 @@
 #include "TimeChoice.h"
 
 #include "base/Folders.h"
+#include "base/MemoryReserve.h"
 #include "base/NumberText.h"
 #include "base/ReplaceFile.h"
 #include "figure/VectorFigure.h"
 #include "flow/FlowData.h"
+#include "movie/MovieWriter.h"
 #include "render/EffectManager.h"
 #include "render/ImageExport.h"
 #include "render/OpenGL.h"
@@ -287,6 +289,22 @@ int runRender(const RenderOptions& options)
     if (!series && ((!vector && !checkImageFormat(options.out, outputReason)) ||
                     !checkReplaceable(options.out, outputReason)))
         return fail("cannot write '" + options.out + "': " + outputReason);
+    // With --size the pictures' memory is known before the dataset is read: it is set aside
+    // while the dataset loads, so that a dataset that would leave too little room for them is
+    // refused before it is read instead of after.
+    std::optional<MemoryReserve> pictures;
+    if (!options.size.empty() && !vector) {
+        const MovieFormat format = series ? movieFormatOf(options.out) : MovieFormat::unknown;
+        const auto [pictureWidth, pictureHeight] = format == MovieFormat::unknown
+                                                       ? std::make_pair(width, height)
+                                                       : movieFrameSize(format, width, height);
+        std::string failure;
+        if (!checkExportMemory(pictureWidth, pictureHeight, failure))
+            return fail(failure);
+        pictures.emplace(exportMemoryBytes(pictureWidth, pictureHeight),
+                         (series ? "frames of " : "an image of ") + std::to_string(pictureWidth) +
+                             " x " + std::to_string(pictureHeight));
+    }
     if (!startHeadlessGL())
         return 1;
 
@@ -301,6 +319,7 @@ int runRender(const RenderOptions& options)
     const ViewDataset& dataset = view.dataset;
     const NetCDFSelection selection{dataset.u, dataset.v, dataset.time, dataset.level};
     auto data = std::make_unique<FlowData>(dataset.path, selection);
+    pictures.reset();
     if (!data->loaded)
         return fail("could not load '" + dataset.path + "': " + data->error);
     std::vector<int> steps;
