@@ -11,6 +11,7 @@
 #include "scene/Scene.h"
 
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace Orv {
@@ -48,8 +49,8 @@ bool checkAnimationOutput(const std::string& out, std::string& reason)
 
 namespace {
 
-// The scene with its range spanning the series while the export runs, its own settings and
-// the dataset's plane shown before given back on every way out.
+// The scene with its range and its arrows spanning the series while the export runs, its own
+// settings and the dataset's plane shown before given back on every way out.
 class SeriesState {
 public:
     explicit SeriesState(Scene& scene) : scene(scene), before(scene.view()) {}
@@ -60,26 +61,46 @@ public:
             scene.velocityReplaced();
         if (rangeChanged)
             scene.apply(before);
+        if (arrowsHeld)
+            scene.holdArrowSpan(std::nullopt);
     }
     SeriesState(const SeriesState&) = delete;
     SeriesState& operator=(const SeriesState&) = delete;
 
     // With the shown step's own range: the span over the steps (kept as it is when the channel
     // has one value throughout, which a range cannot span). A fixed range or the span over all
-    // steps stays.
+    // steps stays. Arrows shown keep one length scale too: the velocity's span over the steps,
+    // read with the colours' (the span over all steps holds them already).
     bool spanRange(const std::vector<int>& steps, std::string& reason)
     {
-        if (before.range.mode != RangeMode::data)
+        const bool spanColours = before.range.mode == RangeMode::data;
+        const bool spanArrows = before.arrows.enabled && before.range.mode != RangeMode::allSteps;
+        std::vector<int> channels;
+        if (spanColours)
+            channels.push_back(before.channel);
+        if (spanArrows && !(spanColours && before.channel == 0))
+            channels.push_back(0);
+        if (channels.empty())
             return true;
-        float low = 0.0f;
-        float high = 0.0f;
         planeChanged = true;
-        if (!channelRangeOverSteps(*scene.flowData, before.channel, steps, low, high, reason))
+        std::vector<ValueRange> spans;
+        if (!channelRangesOverSteps(*scene.flowData, channels, steps, spans, reason))
             return false;
-        if (!(low < high))
+        if (spanArrows) {
+            scene.holdArrowSpan(spans.back());
+            arrowsHeld = true;
+        }
+        if (!spanColours)
+            return true;
+        const ValueRange& colours = spans.front();
+        if (colours.empty) {
+            reason = noDataAtAnyStep;
+            return false;
+        }
+        if (!(colours.min < colours.max))
             return true;
         ViewSettings spanned = before;
-        spanned.range = {RangeMode::fixed, low, high};
+        spanned.range = {RangeMode::fixed, colours.min, colours.max};
         scene.apply(spanned);
         rangeChanged = true;
         return true;
@@ -111,6 +132,7 @@ private:
     const ViewSettings before;
     bool planeChanged = false;
     bool rangeChanged = false;
+    bool arrowsHeld = false;
 };
 
 }  // namespace

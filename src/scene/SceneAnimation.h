@@ -6,8 +6,9 @@
 // evenly spaced lines are placed again and the custom lines traced again for it, as the Time
 // slider does. When the colour map spans the channel's own range, a series spans the range
 // over all its steps instead (computed once before the first frame), so a colour means the
-// same value in every frame. Afterwards the dataset shows the step it showed before and the
-// scene its own settings.
+// same value in every frame; the arrows likewise scale their lengths and key to the velocity's
+// magnitude over all the steps drawn. Afterwards the dataset shows the step it showed before
+// and the scene its own settings.
 #pragma once
 
 #include <functional>
