@@ -13,6 +13,7 @@
 #include "scene/ParticleLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orv {
 
@@ -415,6 +416,17 @@ void Scene::showParticlesAtStillAge()
     particles->restart();
     for (int frame = 0; frame < ParticleLayer::stillFrames; ++frame)
         particles->advance(ParticleLayer::framePace);
+}
+
+void Scene::advanceParticlesAtFramePace(double seconds)
+{
+    if (!particlesShown() || !(seconds > 0.0))
+        return;
+    // The tolerance keeps an interval of exactly three frames (1/10 s) from counting as four.
+    const int frames =
+        std::max(1, static_cast<int>(std::ceil(seconds / ParticleLayer::framePace - 1e-9)));
+    for (int frame = 0; frame < frames; ++frame)
+        particles->advance(seconds / frames);
 }
 
 void Scene::setCanvasSize(int width, int height)

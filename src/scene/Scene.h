@@ -84,6 +84,10 @@ public:
     // ParticleLayer::stillFrames frames at ParticleLayer::framePace: the particles a still
     // picture shows for these settings, the same every time.
     void showParticlesAtStillAge();
+    // Moves the particles by `seconds` of display time in as many equal frames of at most
+    // ParticleLayer::framePace as that takes: a movie's frame interval, their trails as a still's
+    // (one position a frame); nothing while they are not shown.
+    void advanceParticlesAtFramePace(double seconds);
 
     // The drawer for a target of width × height pixels: widths and sprites scaled from the
     // canvas size of the settings, the seeding frame only when asked for.

@@ -106,8 +106,11 @@ public:
         return true;
     }
 
-    // The step's plane, drawn into rgb.
-    bool draw(int step, int width, int height, std::vector<uint8_t>& rgb, std::string& reason)
+    // The plane of the series' frame-th step, drawn into rgb. Particles shown are placed for
+    // the first frame as a still of its step shows them, and move on by one frame interval
+    // (1 / fps seconds) in the flow of each later step.
+    bool draw(int frame, int step, int fps, int width, int height, std::vector<uint8_t>& rgb,
+              std::string& reason)
     {
         FlowData& data = *scene.flowData;
         planeChanged = true;
@@ -116,6 +119,12 @@ public:
             return false;
         }
         scene.velocityReplaced();
+        if (scene.particlesShown()) {
+            if (frame == 0)
+                scene.showParticlesAtStillAge();
+            else
+                scene.advanceParticlesAtFramePace(1.0 / fps);
+        }
         if (!renderSceneImage(
                 [this, width, height] { scene.drawFigure(width, height, scene.camera, false); },
                 scene.camera, width, height, rgb, reason))
@@ -171,8 +180,8 @@ bool exportSceneAnimation(Scene& scene, const AnimationRequest& request,
             return true;
         };
         auto drawFrame = [&](int index, std::vector<uint8_t>& picture, std::string& why) {
-            return series.draw(request.steps[static_cast<std::size_t>(index)], width, height,
-                               picture, why);
+            return series.draw(index, request.steps[static_cast<std::size_t>(index)],
+                               request.fps, width, height, picture, why);
         };
         if (frames) {
             std::vector<uint8_t> rgb;

@@ -1,6 +1,7 @@
 // A series exported through the scene, watched frame by frame through the export's progress
 // report (told after each frame is drawn): the arrows keep one length scale and one key over
-// the series.
+// the series, and the particles move from frame to frame with the flow of each step at the
+// movie's frame rate, the same for the same settings.
 #include "HeadlessGLTest.h"
 #include "NetCDFTestFile.h"
 #include "OutputCapture.h"
@@ -184,6 +185,75 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeriesArrowsTest, ::testing::ValuesIn(arrowCases
                          [](const ::testing::TestParamInfo<ArrowCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(SeriesExportTest, ParticlesMoveWithEachStepsFlowAtTheFrameRate)
+{
+    ViewSettings view;
+    view.particles.enabled = true;
+    view.particles.count = 500;
+    for (const int fps : {30, 10}) {
+        SCOPED_TRACE(std::to_string(fps) + " frames per second");
+        show(1, view);
+        const std::vector<Frame> frames = exportSeries("particles-%d.png", fps);
+        ASSERT_EQ(frames.size(), everyStep.size());
+        // At speed 1 the fastest flow of a step crosses a tenth of the raster's longer side in
+        // a second: 1 / fps seconds a frame, made of frames of at most 1/30 s, each adding one
+        // position to a trail.
+        const float longerSide = static_cast<float>(
+            std::max(data->grid->rasterWidth, data->grid->rasterHeight));
+        const double fastest = 0.1 * longerSide / fps;
+        const int moves = (30 + fps - 1) / fps;
+        for (std::size_t k = 1; k < frames.size(); ++k) {
+            SCOPED_TRACE("frame " + std::to_string(k));
+            const Frame& before = frames[k - 1];
+            const Frame& now = frames[k];
+            ASSERT_EQ(now.x.size(), 500u);
+            const double east = k % 2 == 0 ? 1.0 : -1.0;
+            int followed = 0;
+            for (std::size_t i = 0; i < now.x.size(); ++i) {
+                // A particle placed anew during the frame has no more positions than moves.
+                if (now.trail[i] <= moves)
+                    continue;
+                ++followed;
+                EXPECT_EQ(now.y[i], before.y[i]) << i;
+                const double along = east * (now.x[i] - before.x[i]);
+                EXPECT_GT(along, 0.8 * fastest) << i;
+                EXPECT_LE(along, 1.001 * fastest) << i;
+            }
+            EXPECT_GT(followed, 400);
+        }
+    }
+}
+
+TEST_F(SeriesExportTest, TheSameSettingsGiveTheSameFramesAndTheFirstIsTheStillOfItsStep)
+{
+    ViewSettings view;
+    view.particles.enabled = true;
+    view.particles.count = 500;
+    show(1, view);
+    const std::vector<Frame> first = exportSeries("first-%d.png", 10);
+    show(3, view);
+    const std::vector<Frame> again = exportSeries("again-%d.png", 10);
+    ASSERT_EQ(first.size(), everyStep.size());
+    ASSERT_EQ(again.size(), everyStep.size());
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        EXPECT_EQ(again[k].x, first[k].x);
+        EXPECT_EQ(again[k].y, first[k].y);
+        const std::vector<uint8_t> picture = readBytes(dir.file("first-" + std::to_string(k) + ".png"));
+        EXPECT_FALSE(picture.empty());
+        EXPECT_EQ(readBytes(dir.file("again-" + std::to_string(k) + ".png")), picture);
+        if (k > 0) {
+            EXPECT_NE(first[k].x, first[k - 1].x);
+        }
+    }
+    // The particles a still of the first step shows.
+    show(0, view);
+    scene->showParticlesAtStillAge();
+    const Frame still = watch();
+    EXPECT_EQ(first[0].x, still.x);
+    EXPECT_EQ(first[0].y, still.y);
+}
 
 }  // namespace
 }  // namespace Orv::Testing
