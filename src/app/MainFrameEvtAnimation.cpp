@@ -85,6 +85,10 @@ bool MainFrameEvt::exportAnimation(const std::string& path, const ViewTime& time
     // Each step replaces the channels whose colour map the editor points at: it lets go of it
     // while the export runs (it may repaint meanwhile) and takes the new one afterwards.
     tfPanel->transferFunction = nullptr;
+    // The export moves the particles from frame to frame itself: the display's ticks, which the
+    // progress dialog lets through, would move them by the wall time between frames.
+    const bool particlesWerePaused = canvas->particlesPaused();
+    canvas->setParticlesPaused(true);
     std::string reason;
     const bool written = exportSceneAnimation(
         *canvas->scene, request,
@@ -92,6 +96,7 @@ bool MainFrameEvt::exportAnimation(const std::string& path, const ViewTime& time
             return progress.Update(done, wxString::Format("Frame %d of %d", done, count));
         },
         reason);
+    canvas->setParticlesPaused(particlesWerePaused);
     canvas->makeCurrent();
     tfPanel->selectChannel(viewSettings().channel);
     canvas->Refresh();

@@ -113,11 +113,13 @@ void MainFrameEvt::OnRangeMode(wxCommandEvent&)
             showRange(viewSettings());
         return;
     }
-    if (rangeMinText->IsEmpty() && rangeMaxText->IsEmpty()) {
+    // A channel without data at the step shown has no range to start from: the fields stay
+    // empty for the user's values.
+    const auto range = canvas->scene->colourRange();
+    if (rangeMinText->IsEmpty() && rangeMaxText->IsEmpty() && range) {
         // The data's values are single precision: their shortest float text is exact.
-        const auto [low, high] = canvas->scene->colourRange();
-        rangeMinText->ChangeValue(shortestText(static_cast<float>(low)));
-        rangeMaxText->ChangeValue(shortestText(static_cast<float>(high)));
+        rangeMinText->ChangeValue(shortestText(static_cast<float>(range->first)));
+        rangeMaxText->ChangeValue(shortestText(static_cast<float>(range->second)));
     }
     applyRangeFields();
 }

@@ -88,7 +88,7 @@ void MainFrameEvt::applyView(const ViewSettings& next)
     if (placementDiffers(next.streamlines, viewSettings().streamlines))
         busy.emplace();
     const auto start = std::chrono::steady_clock::now();
-    const std::pair<double, double> rangeBefore = canvas->scene->colourRange();
+    const auto rangeBefore = canvas->scene->colourRange();
     bool placed = false;
     {
         StepReadProgress progress(this, *canvas->scene, stepProgressDelay);

@@ -156,7 +156,10 @@ std::array<wxString, 3> TFPanel::axisLabels() const
 {
     if (flowData == nullptr || !valueRange)
         return {};
-    const auto [low, high] = valueRange();
+    const auto range = valueRange();
+    if (!range)
+        return {wxString(), wxString("no data"), wxString()};
+    const auto [low, high] = *range;
     // The middle in double, as the colour map places it.
     const double middle = low + (high - low) / 2.0;
     return {wxString::Format("%.4g", low), wxString::Format("%.4g", middle),

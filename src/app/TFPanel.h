@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -70,12 +71,12 @@ public:
     // How the point menu is shown at a panel position; by default a popup menu, whose command
     // comes back to this panel as a menu event.
     std::function<void(wxMenu&, const wxPoint&)> showMenu;
-    // The values x 0 and x 350 stand for (the colour map's range in force); the main window
-    // asks its scene. Read on every paint with a dataset.
-    std::function<std::pair<double, double>()> valueRange;
+    // The values x 0 and x 350 stand for (the colour map's range in force; none when it has no
+    // value); the main window asks its scene. Read on every paint with a dataset.
+    std::function<std::optional<std::pair<double, double>>()> valueRange;
 
-    // The axis labels for the range in force: minimum, middle, maximum, "%.4g". Empty
-    // without a dataset.
+    // The axis labels for the range in force: minimum, middle, maximum, "%.4g"; "no data" in
+    // the middle for a range without a value. Empty without a dataset.
     std::array<wxString, 3> axisLabels() const;
 
     wxWindow* canvas = nullptr;   // refreshed after each panel paint; set by the main window

@@ -32,6 +32,9 @@ struct FigureLegend {
     std::vector<float> table;
     double min = 0.0;
     double max = 1.0;
+    // false: the range has no value (the channel has no data at all where it is shown); the
+    // bar carries "no data" instead of values, and min and max are not used.
+    bool hasRange = true;
     std::string name;   // title "name (units)"; either may be empty
     std::string units;
     bool noDataSwatch = false;  // a swatch of noDataColour labelled "no data" below the bar
@@ -40,8 +43,8 @@ struct FigureLegend {
     bool operator==(const FigureLegend& o) const
     {
         return shown == o.shown && table == o.table && min == o.min && max == o.max &&
-               name == o.name && units == o.units && noDataSwatch == o.noDataSwatch &&
-               noDataColour == o.noDataColour;
+               hasRange == o.hasRange && name == o.name && units == o.units &&
+               noDataSwatch == o.noDataSwatch && noDataColour == o.noDataColour;
     }
 };
 

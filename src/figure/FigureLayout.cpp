@@ -73,7 +73,15 @@ FigureLayout layoutFigure(const FigureLayoutInput& in)
     const double gap = 12.0 * s;  // between the domain and the legend column
     const double barWidth = std::max(16.0, 18.0 * s);
     const double legendLabelsWidth = layout.tickLength + layout.labelGap + legendLabelWidth;
-    const double legendWidth = barWidth + legendLabelsWidth + 2.0 * layout.labelGap + line;
+    const double swatchSize = 14.0 * s;
+    // "no data" in seven DejaVu Sans letters, unless measured; a pixel more than it takes,
+    // which the rounding of the label's rectangle to whole pixels may take back.
+    const double noDataLabelWidth =
+        (in.noDataLabelWidth > 0.0 ? in.noDataLabelWidth : 7.0 * 0.62 * layout.labelFontSize) + 1.0;
+    const double swatchRowWidth =
+        in.noDataSwatch ? swatchSize + 2.0 * layout.labelGap + noDataLabelWidth : 0.0;
+    const double legendWidth = std::max(barWidth + legendLabelsWidth + 2.0 * layout.labelGap + line,
+                                        swatchRowWidth);
     const double arrowKeyWidth = 100.0 * s;
     const double columnWidth = std::max(legend ? legendWidth : 0.0, in.arrowKey ? arrowKeyWidth : 0.0);
     double right = margin;
@@ -117,7 +125,6 @@ FigureLayout layoutFigure(const FigureLayoutInput& in)
     double y = d.y;
     const double barHeight = legend ? 0.6 * d.height : 0.0;
     const double swatchTop = y + barHeight + 10.0 * s;
-    const double swatchSize = 14.0 * s;
     const double arrowTop = legend ? (in.noDataSwatch ? swatchTop + swatchSize : y + barHeight) +
                                          line + 8.0 * s
                                    : y;

@@ -59,6 +59,7 @@ struct FigureLayoutInput {
     bool yAxisTitle = false;  // a rotated title line left of the y labels
     bool arrowKey = false;
     double legendLabelWidth = 0.0;  // widest legend tick label, pixels
+    double noDataLabelWidth = 0.0;  // "no data" beside the swatch, pixels (0: a guess)
     double yLabelWidth = 0.0;       // widest y tick label, pixels
     double xLabelWidth = 0.0;       // widest x tick label, pixels
 };
@@ -71,7 +72,7 @@ struct FigureLayout {
     PixelRect legendLabels; // tick marks and labels right of the bar
     PixelRect legendTitle;  // a vertical line right of the labels: "name (units)", rotated
     PixelRect noDataSwatch; // a square of the no-data colour below the bar, label to its right
-    PixelRect noDataLabel;
+    PixelRect noDataLabel;  // the column is widened so that the label fits whole
     PixelRect arrowKey;     // the reference arrow (left-aligned) with its label under it
     PixelRect bottomAxis;   // under the domain: tick marks, labels, then the x title
     PixelRect leftAxis;     // left of the domain: tick marks, labels, then the y title

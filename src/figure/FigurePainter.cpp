@@ -121,9 +121,20 @@ Ticks yTicks(const FigureAxes& axes, const FigureLayout& layout)
                            tickTarget(layout.domain.height, 2.5 * layout.labelFontSize));
 }
 
+const char* const noDataText = "no data";
+
 Ticks legendTicks(const FigureLegend& legend, double barHeight, double fontSize)
 {
     return niceTicks(legend.min, legend.max, tickTarget(barHeight, 2.5 * fontSize));
+}
+
+// What stands beside the bar: its tick labels, or "no data" for a range without a value.
+std::vector<std::string> legendLabels(const FigureLegend& legend, double barHeight,
+                                      double fontSize)
+{
+    if (!legend.hasRange)
+        return {noDataText};
+    return legendTicks(legend, barHeight, fontSize).labels;
 }
 
 // Where value lies between lo (at `from`) and hi (at `to`); the middle when lo == hi.
@@ -232,9 +243,15 @@ void paintLegend(cairo_t* cr, const FigureAnnotations& a, const FigureLayout& la
     }
     paintFrame(cr, bar, a.foreground, layout.lineWidth);
 
-    const Ticks ticks = legendTicks(legend, bar.height, layout.labelFontSize);
     setColour(cr, a.foreground);
     cairo_set_line_width(cr, layout.lineWidth);
+    // A range without a value has no ticks: the bar's middle says so.
+    if (!legend.hasRange)
+        TextLine(cr, noDataText, layout.labelFontSize)
+            .draw(cr, bar.right() + layout.tickLength + layout.labelGap, bar.y + bar.height / 2.0,
+                  0.0, 0.5);
+    const Ticks ticks = legend.hasRange ? legendTicks(legend, bar.height, layout.labelFontSize)
+                                        : Ticks{};
     for (size_t k = 0; k < ticks.values.size(); ++k) {
         const double y = along(ticks.values[k], legend.min, legend.max, bar.bottom(), bar.y);
         cairo_move_to(cr, bar.right(), y);
@@ -258,11 +275,10 @@ void paintLegend(cairo_t* cr, const FigureAnnotations& a, const FigureLayout& la
         setColour(cr, legend.noDataColour);
         cairo_fill(cr);
         paintFrame(cr, s, a.foreground, layout.lineWidth);
+        // The layout gives the label the room it takes.
         const PixelRect& l = layout.noDataLabel;
         setColour(cr, a.foreground);
-        TextLine text(cr, "no data", layout.labelFontSize);
-        text.ellipsizeTo(l.width);
-        text.draw(cr, l.x, l.y + l.height / 2.0, 0.0, 0.5);
+        TextLine(cr, noDataText, layout.labelFontSize).draw(cr, l.x, l.y + l.height / 2.0, 0.0, 0.5);
     }
 }
 
@@ -354,9 +370,10 @@ FigureLayout layoutAnnotations(const FigureAnnotations& a, int width, int height
     const FigureLayout guess = layoutFigure(in);
     Measurer measure;
     if (in.legend)
-        in.legendLabelWidth =
-            measure.widest(legendTicks(a.legend, guess.legendBar.height, guess.labelFontSize).labels,
-                           guess.labelFontSize);
+        in.legendLabelWidth = measure.widest(
+            legendLabels(a.legend, guess.legendBar.height, guess.labelFontSize), guess.labelFontSize);
+    if (in.noDataSwatch)
+        in.noDataLabelWidth = measure.widest({noDataText}, guess.labelFontSize);
     if (in.axes) {
         in.xLabelWidth = measure.widest(xTicks(a.axes, guess).labels, guess.labelFontSize);
         in.yLabelWidth = measure.widest(yTicks(a.axes, guess).labels, guess.labelFontSize);

@@ -12,12 +12,14 @@ ChannelData::ChannelData(const FlowGrid& grid, std::vector<float> pointValues)
         range.add(v);
     minValue = range.min;
     maxValue = range.max;
+    hasRange = !range.empty;
     raster = grid.resample(values);
 }
 
 ChannelData::ChannelData(const FlowGrid& grid, std::vector<float> pointValues,
                          const ValueRange& range)
-    : grid(&grid), values(std::move(pointValues)), minValue(range.min), maxValue(range.max)
+    : grid(&grid), values(std::move(pointValues)), minValue(range.min), maxValue(range.max),
+      hasRange(!range.empty)
 {
     raster = grid.resample(values);
 }

@@ -32,9 +32,11 @@ public:
     // where the texel has data and 0 where not.
     // Empty until createTexture.
     Texture2D texture;
-    // Range over `values`; non-finite values are left out (all non-finite: 0 … 0).
+    // Range over `values`; non-finite values are left out. With no finite value at all the
+    // range has no value: hasRange is false (and min and max 0, which nothing shows).
     float minValue = 0.0f;
     float maxValue = 0.0f;
+    bool hasRange = false;
     TransferFunction transferFunction;
     // For display: the name the loader gives the channel ("Channel K" for a .gri dataset, the
     // variable's name for NetCDF), its long name and its units (empty when the file has none).

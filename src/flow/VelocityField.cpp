@@ -44,7 +44,6 @@ VelocityField::VelocityField(const FlowGrid& grid, const std::vector<float>& ras
     vectors.resize(rasterX.size());
     // The range leaves out non-finite vectors (NaN or infinite values in the data file): one of
     // them would otherwise make the range, and the colour mapping with it, meaningless.
-    bool haveRange = false;
     for (size_t i = 0; i < rasterX.size(); ++i) {
         const Point3 v{rasterX[i], -rasterY[i], rasterZ[i]};
         const float m = length(v);
@@ -53,9 +52,9 @@ VelocityField::VelocityField(const FlowGrid& grid, const std::vector<float>& ras
             ++noDataTexels;
         if (!std::isfinite(m))
             continue;
-        if (!haveRange) {
+        if (!hasRange) {
             minMagnitude = maxMagnitude = m;
-            haveRange = true;
+            hasRange = true;
         }
         if (minMagnitude > m)
             minMagnitude = m;

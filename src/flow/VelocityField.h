@@ -40,6 +40,8 @@ public:
     std::vector<Point3> vectors;  // row-major per texel, (vx, −vy, vz)
     float minMagnitude = 0.0f;    // over the finite entries of `vectors`
     float maxMagnitude = 0.0f;
+    // false when no entry is finite: the magnitude range has no value (min and max 0).
+    bool hasRange = false;
     // Texels whose vector is no data (NaN or infinite): the no-data area of the field.
     size_t noDataTexels = 0;
     // The vectors in RGB, and in alpha 1 where the texel has data and 0 where it has none

@@ -13,6 +13,7 @@
 #include "scene/ParticleLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orv {
 
@@ -129,8 +130,7 @@ void Scene::setDataset(FlowData* data)
         settings.channel = 0;
 
     if (arrowPlot != nullptr) {
-        arrowPlot->velocityMin = data->velocity->minMagnitude;
-        arrowPlot->velocityMax = data->velocity->maxMagnitude;
+        applyArrowMagnitudes();
         arrowPlot->aspectRatio = aspect;
         // The arrow grid follows the new dataset's extent ratio.
         arrowPlot->setDensity(single(settings.arrows.density));
@@ -142,10 +142,6 @@ void Scene::velocityReplaced()
     if (flowData == nullptr)
         return;
     flowData->createTextures();
-    if (arrowPlot != nullptr) {
-        arrowPlot->velocityMin = flowData->velocity->minMagnitude;
-        arrowPlot->velocityMax = flowData->velocity->maxMagnitude;
-    }
     streamlines->rebuildSampleGrid();
     streamlines->computeStreamlines();
     customStreamlines->retraceAll();
@@ -154,6 +150,7 @@ void Scene::velocityReplaced()
     rangeProblem.clear();
     if (settings.range.mode == RangeMode::allSteps)
         spanAllSteps();
+    applyArrowMagnitudes();
 }
 
 ViewSettings Scene::view() const
@@ -210,6 +207,7 @@ bool Scene::apply(const ViewSettings& next)
     rangeProblem.clear();
     if (settings.range.mode == RangeMode::allSteps)
         spanAllSteps();
+    applyArrowMagnitudes();
     return placed;
 }
 
@@ -217,20 +215,23 @@ void Scene::spanAllSteps()
 {
     if (flowData == nullptr)
         return;
-    const std::pair<int, int> key{settings.channel, flowData->level.index};
-    auto kept = stepSpans.find(key);
-    if (kept == stepSpans.end()) {
-        std::vector<int> steps;
-        for (int step = 0; step < flowData->time.count(); ++step)
-            steps.push_back(step);
-        float low = 0.0f;
-        float high = 0.0f;
-        if (steps.empty()) {
+    const int level = flowData->level.index;
+    const std::pair<int, int> key{settings.channel, level};
+    const std::pair<int, int> velocityKey{0, level};
+    if (stepSpans.count(key) == 0 || stepSpans.count(velocityKey) == 0) {
+        // The channel shown and the velocity, whose span the arrows keep, in one reading.
+        std::vector<int> channels{settings.channel};
+        if (settings.channel != 0)
+            channels.push_back(0);
+        std::vector<ValueRange> spans;
+        if (!flowData->time.present()) {
             // Without a time dimension the one plane is every step.
-            const auto [ownLow, ownHigh] = ownRange();
-            low = static_cast<float>(ownLow);
-            high = static_cast<float>(ownHigh);
+            for (int channel : channels)
+                spans.push_back(ownRange(channel));
         } else {
+            std::vector<int> steps;
+            for (int step = 0; step < flowData->time.count(); ++step)
+                steps.push_back(step);
             // The steps are read through a second opening of the file, so the dataset shown
             // keeps its objects: a progress report may let the window repaint meanwhile.
             const NetCDFSelection selection{flowData->uName, flowData->vName,
@@ -241,16 +242,55 @@ void Scene::spanAllSteps()
                 settings.range.mode = RangeMode::data;
                 return;
             }
-            if (!channelRangeOverSteps(reader, settings.channel, steps, low, high, rangeProblem,
-                                       stepProgress)) {
+            if (!channelRangesOverSteps(reader, channels, steps, spans, rangeProblem,
+                                        stepProgress)) {
                 settings.range.mode = RangeMode::data;
                 return;
             }
         }
-        kept = stepSpans.emplace(key, std::make_pair(low, high)).first;
+        for (std::size_t k = 0; k < channels.size(); ++k)
+            stepSpans[{channels[k], level}] = spans[k];
     }
-    settings.range.min = kept->second.first;
-    settings.range.max = kept->second.second;
+    const ValueRange& span = stepSpans.at(key);
+    if (span.empty) {
+        rangeProblem = noDataAtAnyStep;
+        settings.range.mode = RangeMode::data;
+        return;
+    }
+    settings.range.min = span.min;
+    settings.range.max = span.max;
+}
+
+std::optional<std::pair<float, float>> Scene::arrowMagnitudes() const
+{
+    if (flowData == nullptr)
+        return std::nullopt;
+    ValueRange span = ownRange(0);
+    if (heldArrowSpan) {
+        span = *heldArrowSpan;
+    } else if (settings.range.mode == RangeMode::allSteps) {
+        const auto kept = stepSpans.find({0, flowData->level.index});
+        if (kept != stepSpans.end())
+            span = kept->second;
+    }
+    if (span.empty)
+        return std::nullopt;
+    return std::make_pair(span.min, span.max);
+}
+
+void Scene::holdArrowSpan(const std::optional<ValueRange>& span)
+{
+    heldArrowSpan = span;
+    applyArrowMagnitudes();
+}
+
+void Scene::applyArrowMagnitudes()
+{
+    if (arrowPlot == nullptr)
+        return;
+    const auto magnitudes = arrowMagnitudes().value_or(std::make_pair(0.0f, 0.0f));
+    arrowPlot->velocityMin = magnitudes.first;
+    arrowPlot->velocityMax = magnitudes.second;
 }
 
 void Scene::applyArrows(const ViewArrows& next)
@@ -376,6 +416,17 @@ void Scene::showParticlesAtStillAge()
     particles->restart();
     for (int frame = 0; frame < ParticleLayer::stillFrames; ++frame)
         particles->advance(ParticleLayer::framePace);
+}
+
+void Scene::advanceParticlesAtFramePace(double seconds)
+{
+    if (!particlesShown() || !(seconds > 0.0))
+        return;
+    // The tolerance keeps an interval of exactly three frames (1/10 s) from counting as four.
+    const int frames =
+        std::max(1, static_cast<int>(std::ceil(seconds / ParticleLayer::framePace - 1e-9)));
+    for (int frame = 0; frame < frames; ++frame)
+        particles->advance(seconds / frames);
 }
 
 void Scene::setCanvasSize(int width, int height)

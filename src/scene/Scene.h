@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,10 @@ public:
     // ParticleLayer::stillFrames frames at ParticleLayer::framePace: the particles a still
     // picture shows for these settings, the same every time.
     void showParticlesAtStillAge();
+    // Moves the particles by `seconds` of display time in as many equal frames of at most
+    // ParticleLayer::framePace as that takes: a movie's frame interval, their trails as a still's
+    // (one position a frame); nothing while they are not shown.
+    void advanceParticlesAtFramePace(double seconds);
 
     // The drawer for a target of width × height pixels: widths and sprites scaled from the
     // canvas size of the settings, the seeding frame only when asked for.
@@ -101,8 +106,15 @@ public:
     // The dataset's file name, with the time and level shown where there are any.
     std::string defaultTitle() const;
     // The values the colour map spans: the fixed range or the span over all steps, or the shown
-    // channel's own.
-    std::pair<double, double> colourRange() const;
+    // channel's own; none when that has no value (the channel has no data at the step shown).
+    std::optional<std::pair<double, double>> colourRange() const;
+    // The magnitudes the arrows scale their lengths and their key to: the span a series holds
+    // while it is drawn, with the range over all steps the velocity's span over all steps, the
+    // step's own otherwise; none when that has no value (no velocity data at all): no key then.
+    std::optional<std::pair<float, float>> arrowMagnitudes() const;
+    // Holds the arrows to a series' span of the velocity's magnitude (empty: no step has data),
+    // so that arrow lengths compare between its frames; nullopt lets go.
+    void holdArrowSpan(const std::optional<ValueRange>& span);
     // The annotations of a width × height picture seen through view (the axes follow its zoom
     // and pan); nothing shown when the settings ask for none.
     FigureAnnotations figureAnnotations(int width, int height, const CameraViewport& view) const;
@@ -138,13 +150,16 @@ public:
     std::string rangeProblem;
 
 private:
-    // The shown channel's own minimum and maximum at the step shown.
-    std::pair<double, double> ownRange() const;
+    // A channel's own minimum and maximum at the step shown (0: the velocity's magnitude);
+    // empty when it has no data there.
+    ValueRange ownRange(int channel) const;
     // Sets the range's min and max to the span over all steps of the channel and level shown,
     // from what was read before or by reading every step now, through a second opening of the
-    // file (the dataset shown is left as it is); on failure the mode becomes data and
-    // rangeProblem says why.
+    // file (the dataset shown is left as it is); the velocity's span is read with it, for the
+    // arrows. On failure the mode becomes data and rangeProblem says why.
     void spanAllSteps();
+    // Gives the arrow plot the magnitudes of arrowMagnitudes() (0 … 0 for none).
+    void applyArrowMagnitudes();
     void applyArrows(const ViewArrows& next);
     // True when the lines were placed again.
     bool applyStreamlines(const ViewStreamlines& next, bool place);
@@ -165,8 +180,11 @@ private:
     std::unique_ptr<OverlayLayer> overlayLayer;
     // Counts line placements and tracings, which the layer's key cannot see in the objects.
     unsigned overlayRevision = 0;
-    // The span over all steps per (channel, level) of the dataset shown, once read.
-    std::map<std::pair<int, int>, std::pair<float, float>> stepSpans;
+    // The span over all steps per (channel, level) of the dataset shown, once read (empty: no
+    // step has data).
+    std::map<std::pair<int, int>, ValueRange> stepSpans;
+    // The span a series holds the arrows to while it is drawn.
+    std::optional<ValueRange> heldArrowSpan;
 };
 
 }  // namespace Orv

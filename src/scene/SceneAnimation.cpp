@@ -11,6 +11,7 @@
 #include "scene/Scene.h"
 
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace Orv {
@@ -48,8 +49,8 @@ bool checkAnimationOutput(const std::string& out, std::string& reason)
 
 namespace {
 
-// The scene with its range spanning the series while the export runs, its own settings and
-// the dataset's plane shown before given back on every way out.
+// The scene with its range and its arrows spanning the series while the export runs, its own
+// settings and the dataset's plane shown before given back on every way out.
 class SeriesState {
 public:
     explicit SeriesState(Scene& scene) : scene(scene), before(scene.view()) {}
@@ -60,33 +61,56 @@ public:
             scene.velocityReplaced();
         if (rangeChanged)
             scene.apply(before);
+        if (arrowsHeld)
+            scene.holdArrowSpan(std::nullopt);
     }
     SeriesState(const SeriesState&) = delete;
     SeriesState& operator=(const SeriesState&) = delete;
 
     // With the shown step's own range: the span over the steps (kept as it is when the channel
     // has one value throughout, which a range cannot span). A fixed range or the span over all
-    // steps stays.
+    // steps stays. Arrows shown keep one length scale too: the velocity's span over the steps,
+    // read with the colours' (the span over all steps holds them already).
     bool spanRange(const std::vector<int>& steps, std::string& reason)
     {
-        if (before.range.mode != RangeMode::data)
+        const bool spanColours = before.range.mode == RangeMode::data;
+        const bool spanArrows = before.arrows.enabled && before.range.mode != RangeMode::allSteps;
+        std::vector<int> channels;
+        if (spanColours)
+            channels.push_back(before.channel);
+        if (spanArrows && !(spanColours && before.channel == 0))
+            channels.push_back(0);
+        if (channels.empty())
             return true;
-        float low = 0.0f;
-        float high = 0.0f;
         planeChanged = true;
-        if (!channelRangeOverSteps(*scene.flowData, before.channel, steps, low, high, reason))
+        std::vector<ValueRange> spans;
+        if (!channelRangesOverSteps(*scene.flowData, channels, steps, spans, reason))
             return false;
-        if (!(low < high))
+        if (spanArrows) {
+            scene.holdArrowSpan(spans.back());
+            arrowsHeld = true;
+        }
+        if (!spanColours)
+            return true;
+        const ValueRange& colours = spans.front();
+        if (colours.empty) {
+            reason = noDataAtAnyStep;
+            return false;
+        }
+        if (!(colours.min < colours.max))
             return true;
         ViewSettings spanned = before;
-        spanned.range = {RangeMode::fixed, low, high};
+        spanned.range = {RangeMode::fixed, colours.min, colours.max};
         scene.apply(spanned);
         rangeChanged = true;
         return true;
     }
 
-    // The step's plane, drawn into rgb.
-    bool draw(int step, int width, int height, std::vector<uint8_t>& rgb, std::string& reason)
+    // The plane of the series' frame-th step, drawn into rgb. Particles shown are placed for
+    // the first frame as a still of its step shows them, and move on by one frame interval
+    // (1 / fps seconds) in the flow of each later step.
+    bool draw(int frame, int step, int fps, int width, int height, std::vector<uint8_t>& rgb,
+              std::string& reason)
     {
         FlowData& data = *scene.flowData;
         planeChanged = true;
@@ -95,6 +119,12 @@ public:
             return false;
         }
         scene.velocityReplaced();
+        if (scene.particlesShown()) {
+            if (frame == 0)
+                scene.showParticlesAtStillAge();
+            else
+                scene.advanceParticlesAtFramePace(1.0 / fps);
+        }
         if (!renderSceneImage(
                 [this, width, height] { scene.drawFigure(width, height, scene.camera, false); },
                 scene.camera, width, height, rgb, reason))
@@ -111,6 +141,7 @@ private:
     const ViewSettings before;
     bool planeChanged = false;
     bool rangeChanged = false;
+    bool arrowsHeld = false;
 };
 
 }  // namespace
@@ -149,8 +180,8 @@ bool exportSceneAnimation(Scene& scene, const AnimationRequest& request,
             return true;
         };
         auto drawFrame = [&](int index, std::vector<uint8_t>& picture, std::string& why) {
-            return series.draw(request.steps[static_cast<std::size_t>(index)], width, height,
-                               picture, why);
+            return series.draw(index, request.steps[static_cast<std::size_t>(index)],
+                               request.fps, width, height, picture, why);
         };
         if (frames) {
             std::vector<uint8_t> rgb;

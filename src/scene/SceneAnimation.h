@@ -6,8 +6,11 @@
 // evenly spaced lines are placed again and the custom lines traced again for it, as the Time
 // slider does. When the colour map spans the channel's own range, a series spans the range
 // over all its steps instead (computed once before the first frame), so a colour means the
-// same value in every frame. Afterwards the dataset shows the step it showed before and the
-// scene its own settings.
+// same value in every frame; the arrows likewise scale their lengths and key to the velocity's
+// magnitude over all the steps drawn. Particles start as a still of the first step shows them
+// and move from frame to frame by one frame interval of each step's flow, the same for the
+// same settings. Afterwards the dataset shows the step it showed before and the scene its own
+// settings.
 #pragma once
 
 #include <functional>

@@ -80,21 +80,32 @@ std::string Scene::defaultTitle() const
     return title;
 }
 
-std::pair<double, double> Scene::colourRange() const
+std::optional<std::pair<double, double>> Scene::colourRange() const
 {
     if (settings.range.mode != RangeMode::data)
-        return {settings.range.min, settings.range.max};
-    return ownRange();
+        return std::make_pair(settings.range.min, settings.range.max);
+    if (flowData == nullptr)
+        return std::make_pair(0.0, 1.0);
+    const ValueRange own = ownRange(settings.channel);
+    if (own.empty)
+        return std::nullopt;
+    return std::make_pair<double, double>(own.min, own.max);
 }
 
-std::pair<double, double> Scene::ownRange() const
+ValueRange Scene::ownRange(int channel) const
 {
-    if (flowData == nullptr)
-        return {0.0, 1.0};
-    if (!flowData->isScalarChannel(settings.channel))
-        return {flowData->velocity->minMagnitude, flowData->velocity->maxMagnitude};
-    const ChannelData& channel = *flowData->channels[static_cast<size_t>(settings.channel - 1)];
-    return {channel.minValue, channel.maxValue};
+    ValueRange own;
+    if (!flowData->isScalarChannel(channel)) {
+        own.empty = !flowData->velocity->hasRange;
+        own.min = flowData->velocity->minMagnitude;
+        own.max = flowData->velocity->maxMagnitude;
+        return own;
+    }
+    const ChannelData& values = *flowData->channels[static_cast<size_t>(channel - 1)];
+    own.empty = !values.hasRange;
+    own.min = values.minValue;
+    own.max = values.maxValue;
+    return own;
 }
 
 FigureAnnotations Scene::figureAnnotations(int width, int height,
@@ -124,7 +135,10 @@ FigureAnnotations Scene::figureAnnotations(int width, int height,
                             reversed.end() - static_cast<std::ptrdiff_t>(4 * (k + 1)));
             legend.table.swap(reversed);
         }
-        std::tie(legend.min, legend.max) = colourRange();
+        const auto range = colourRange();
+        legend.hasRange = range.has_value();
+        if (range)
+            std::tie(legend.min, legend.max) = *range;
         if (flowData->isScalarChannel(settings.channel)) {
             const ChannelData& channel =
                 *flowData->channels[static_cast<size_t>(settings.channel - 1)];
@@ -167,7 +181,8 @@ FigureAnnotations Scene::figureAnnotations(int width, int height,
         axes.yUnits = flowData->yUnits;
     }
 
-    if (settings.arrowKey && settings.arrows.enabled && arrowPlot != nullptr) {
+    // Without a magnitude there is nothing for a reference arrow to stand for.
+    if (settings.arrowKey && settings.arrows.enabled && arrowPlot != nullptr && arrowMagnitudes()) {
         FigureArrowKey& key = figure.arrowKey;
         key.shown = true;
         key.units = flowData->velocityUnits;

@@ -13,7 +13,9 @@
 
 #include "app/GLCanvas.h"
 #include "app/TFPanel.h"
+#include "base/FramePattern.h"
 #include "flow/FlowData.h"
+#include "scene/ParticleLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,39 @@ TEST_F(AnimationExportGuiTest, WritesTheChosenStepsIntoAMovieAndShowsTheStepItSh
     EXPECT_EQ(frame->viewSettings().time.fps, 12);
     EXPECT_EQ(frame->viewSettings().range.mode, RangeMode::data);
     EXPECT_NE(frame->statusBar->GetStatusText().Find("Wrote 3 frames"), wxNOT_FOUND);
+}
+
+TEST_F(AnimationExportGuiTest, ParticlesMoveFromFrameToFrameTheSameInEveryExport)
+{
+    load(path);
+    frame->changeView([](ViewSettings& view) {
+        view.particles.enabled = true;
+        view.particles.count = 500;
+    });
+    paintNow(frame->canvas);
+    ASSERT_TRUE(pumpUntil([this] { return frame->canvas->particlesMoving(); }));
+    const auto exportFrames = [this](const std::string& pattern) {
+        frame->answer = files.file(pattern);
+        frame->animationAnswer = ViewTime{0, 2, 1, 10, false};
+        exportAnimation();
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int k = 0; k < 3; ++k)
+            pictures.push_back(readBytes(frameFileName(files.file(pattern), k)));
+        return pictures;
+    };
+    const auto first = exportFrames("first-%d.png");
+    // The window's particles move on at the display's pace between the exports.
+    const ParticleSystem& shown = frame->canvas->scene->particles->system;
+    const float before = shown.x(0);
+    ASSERT_TRUE(pumpUntil([&] { return shown.x(0) != before; }));
+    const auto again = exportFrames("again-%d.png");
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    ASSERT_FALSE(first[0].empty());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(again[k] == first[k]) << "frame " << k;
+        EXPECT_TRUE(k == 0 || first[k] != first[k - 1]) << "frame " << k;
+    }
+    EXPECT_TRUE(pumpUntil([this] { return frame->canvas->particlesMoving(); }));
 }
 
 TEST_F(AnimationExportGuiTest, CancellingTheSeriesWritesNothing)

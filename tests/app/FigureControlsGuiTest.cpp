@@ -282,7 +282,7 @@ TEST_F(FigureControlsGuiTest, FixedRangeStartsAtTheDataRangeAndRecoloursTheChann
 {
     EXPECT_EQ(frame->rangeChoice->GetSelection(), 0);
     EXPECT_FALSE(frame->rangeMinText->IsEnabled());
-    const auto [dataMin, dataMax] = canvas->scene->colourRange();
+    const auto [dataMin, dataMax] = canvas->scene->colourRange().value();
     expectRampThrough(dataMin, dataMax);
 
     choose(frame->rangeChoice, 1);
@@ -369,7 +369,7 @@ TEST_F(FigureControlsGuiTest, WrongFieldTurnsRedAndKeepsTheRangeInForce)
 TEST_F(FigureControlsGuiTest, ReverseFlipsTheChannelAndTheLegend)
 {
     tickItem(frame->legendItem, true);
-    const auto [low, high] = canvas->scene->colourRange();
+    const auto [low, high] = canvas->scene->colourRange().value();
     tick(frame->reverseCheck, true);
     EXPECT_TRUE(shown().reverse);
     expectRampThrough(low, high, true);

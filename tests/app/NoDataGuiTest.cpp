@@ -16,6 +16,7 @@
 #include "flow/FlowData.h"
 #include "render/CameraViewport.h"
 #include "app/GLCanvas.h"
+#include "app/TFPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,33 @@ TEST_F(NoDataGuiTest, ReadoutSaysNoDataOverTheHoleAndShowsUnits)
     const std::string beside = statusAt(1.0f, 0.0f);
     EXPECT_NE(beside.find("|v| 1.03077638   Channel 1: 101"), std::string::npos) << beside;
     EXPECT_EQ(beside.substr(beside.size() - 3), " Pa") << beside;
+}
+
+// A step where the channel shown has no data at all has no range: the colour-map editor's axis
+// says so, and "fixed" starts from empty fields instead of 0 and 0.
+TEST_F(NoDataGuiTest, AChannelWithoutDataAtTheStepShownHasNoRange)
+{
+    const std::string path = files.file("empty-step.nc");
+    ASSERT_TRUE(writeNetCDF(path, NoDataFixture::emptyStepSeries()));
+    {
+        StreamCapture out(std::cout);
+        ASSERT_TRUE(frame->loadDataset(path));
+        wxCommandEvent forward(wxEVT_BUTTON, frame->stepForwardButton->GetId());
+        forward.SetEventObject(frame->stepForwardButton);
+        frame->stepForwardButton->ProcessWindowEvent(forward);
+    }
+    ASSERT_EQ(frame->dataset->time.index, NoDataFixture::emptyLevelStep);
+    selectChannel(1);
+    EXPECT_FALSE(canvas->scene->colourRange().has_value());
+    EXPECT_EQ(frame->tfPanel->axisLabels(), (std::array<wxString, 3>{"", "no data", ""}));
+    paintNow(frame->tfPanel);
+    choose(frame->rangeChoice, 1);
+    EXPECT_TRUE(frame->rangeMinText->IsEmpty());
+    EXPECT_TRUE(frame->rangeMaxText->IsEmpty());
+    EXPECT_EQ(frame->viewSettings().range.mode, RangeMode::data);
+    // The velocity has data there: its own range.
+    selectChannel(0);
+    EXPECT_TRUE(canvas->scene->colourRange().has_value());
 }
 
 TEST_F(NoDataGuiTest, ChannelChoiceNamesEachChannelWithItsUnits)

@@ -160,7 +160,7 @@ TEST_F(PlaybackGuiTest, SpaceLeftAndRightOnTheCanvasPlayAndStep)
 TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
 {
     load(storm);
-    const auto own = frame->canvas->scene->colourRange();
+    const auto own = frame->canvas->scene->colourRange().value();
     // The progress dialog at once, as on a long series: its updates let the window repaint
     // while the steps are read.
     frame->stepProgressDelay = std::chrono::milliseconds(0);
@@ -168,7 +168,7 @@ TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
     frame->tfPanel->Refresh();
     choose(frame->rangeChoice, 2);
     EXPECT_EQ(frame->viewSettings().range.mode, RangeMode::allSteps);
-    const auto span = frame->canvas->scene->colourRange();
+    const auto span = frame->canvas->scene->colourRange().value();
     // The storm deepens and moves: the span reaches beyond the first step's own range, and the
     // disabled fields show it.
     EXPECT_LT(span.first, span.second);
@@ -195,7 +195,7 @@ TEST_F(PlaybackGuiTest, RangeOverAllStepsKeepsTheColoursWhileTheStepsPlay)
     ASSERT_EQ(frame->dataset->channels.back()->name, "msl");
     EXPECT_EQ(frame->rangeChoice->GetSelection(), 2);
     EXPECT_EQ(frame->tfPanel->transferFunction, &frame->dataset->shownTransferFunction(last));
-    const auto pressure = frame->canvas->scene->colourRange();
+    const auto pressure = frame->canvas->scene->colourRange().value();
     const ChannelData& msl = *frame->dataset->channels.back();
     EXPECT_LE(pressure.first, msl.minValue);
     EXPECT_GE(pressure.second, msl.maxValue);

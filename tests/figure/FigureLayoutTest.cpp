@@ -172,6 +172,28 @@ TEST(FigureLayoutOffTest, EverythingOffIsTheWholeImage)
     }
 }
 
+// "no data" beside the swatch is never cut: however narrow the tick labels (a legend of "0"
+// alone, or none), the column leaves the label the room it takes.
+TEST(FigureLayoutNoDataTest, TheNoDataLabelGetsTheRoomItTakes)
+{
+    for (const Size size : sizes) {
+        const double scale = Orv::figureScale(size.width, size.height);
+        for (const double labelWidth : {1.0, 7.0 * scale, 40.0 * scale}) {
+            for (const bool arrowKey : {false, true}) {
+                FigureLayoutInput in = inputFor({"NoData", false, true, true, false, false, arrowKey},
+                                                size, 2.0);
+                in.legendLabelWidth = labelWidth;
+                in.noDataLabelWidth = 41.3 * scale;
+                const FigureLayout layout = Orv::layoutFigure(in);
+                EXPECT_GE(layout.noDataLabel.width, in.noDataLabelWidth)
+                    << size.width << " x " << size.height << ", labels " << labelWidth;
+                EXPECT_TRUE(layout.image.contains(layout.noDataLabel));
+                EXPECT_FALSE(layout.noDataLabel.overlaps(layout.domain));
+            }
+        }
+    }
+}
+
 // Twice the pixels, the same figure: every rectangle doubles (within rounding), fonts too.
 TEST(FigureLayoutScaleTest, TwiceTheSizeIsTheSameFigureAtTwiceTheResolution)
 {

@@ -7,10 +7,15 @@
 // Raster texel (u, v) lies at x = u / 128, file y = 2 − v / 128. A texel uses a hole point with
 // a weight above 0 exactly when x lies in (0.875, 1.625) and y in (0.375, 1.625): columns
 // 113 … 207 and rows 49 … 207 are no data, everything else has data.
+//
+// emptyStepSeries(): a NetCDF series in which whole steps are no data, as a field that starts
+// late or a gap in the record leaves them.
 #pragma once
 
 #include "FlowTestData.h"
+#include "NetCDFTestFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,6 +58,30 @@ struct NoDataFixture {
             default: return 1e-6f * (1.0f + x);
             }
         });
+    }
+
+    // The four six-hourly steps of sixHourlySeries (u = 1, v = 0.5 in m s-1, "level" = i + 10 t)
+    // with _FillValue in every point of "level" at step emptyLevelStep and of u and v at step
+    // emptyVelocityStep; every other step has data everywhere.
+    static constexpr int emptyLevelStep = 1;
+    static constexpr int emptyVelocityStep = 2;
+    static NcFile emptyStepSeries()
+    {
+        NcFile file = sixHourlySeries([](int, int, int) { return 1.0; },
+                                      [](int, int, int) { return 0.5; });
+        constexpr double fill = -999.0;
+        constexpr int stepPoints = 6 * 8;
+        for (NcVariable& variable : file.variables) {
+            const bool velocity = variable.name == "u" || variable.name == "v";
+            if (!velocity && variable.name != "level")
+                continue;
+            const int empty = velocity ? emptyVelocityStep : emptyLevelStep;
+            std::fill_n(variable.values.begin() + empty * stepPoints, stepPoints, fill);
+            variable.attributes.push_back(number("_FillValue", {fill}));
+            if (velocity)
+                variable.attributes.push_back(text("units", "m s-1"));
+        }
+        return file;
     }
 };
 

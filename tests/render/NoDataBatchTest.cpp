@@ -1,6 +1,8 @@
 // orvanel-batch on a dataset with a hole of no data, run as a separate program: render draws
 // the hole in the --nodata-colour and channels of any size through their whole colour map;
 // info reports null for the figures of a texel without data and counts the no-data points.
+// A step where a variable has no data at all has no range: info and the figure say "no data".
+#include "../figure/FigureFixture.h"
 #include "../flow/NoDataFixture.h"
 #include "BatchRun.h"
 #include "TestFiles.h"
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 namespace Orv::Testing {
@@ -150,6 +153,93 @@ TEST_F(NoDataBatchTest, InfoGivesNullForFiguresWithoutDataAndCountsTheNoDataPoin
         << text.out;
     EXPECT_NE(text.out.find("no data: velocity at 45 grid points\n"), std::string::npos) << text.out;
 }
+
+// A step of emptyStepSeries, the variable shown and what has no data there.
+struct EmptyStep {
+    const char* name;
+    int time;
+    int channel;
+    bool velocityEmpty;
+    bool levelEmpty;
+};
+
+class NoDataStepBatchTest : public ::testing::TestWithParam<EmptyStep> {
+protected:
+    void SetUp() override { ASSERT_TRUE(writeNetCDF(path, NoDataFixture::emptyStepSeries())); }
+
+    TempDir dir;
+    std::string path = dir.file("series.nc");
+};
+
+TEST_P(NoDataStepBatchTest, InfoSaysNoDataForARangeWithoutValue)
+{
+    const EmptyStep& step = GetParam();
+    const std::string time = " --time " + std::to_string(step.time);
+    const BatchRun text = runBatch("info " + path + time);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find("velocity magnitude: no data\n") != std::string::npos,
+              step.velocityEmpty)
+        << text.out;
+    EXPECT_EQ(text.out.find("channel 1: no data (level)\n") != std::string::npos, step.levelEmpty)
+        << text.out;
+    EXPECT_EQ(text.out.find(" 0 ... 0"), std::string::npos) << text.out;
+
+    const BatchRun json = runBatch("info --json " + path + time);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json summary = nlohmann::json::parse(json.out);
+    for (const char* end : {"minMagnitude", "maxMagnitude"}) {
+        const nlohmann::json& value = summary["velocity"][end];
+        EXPECT_EQ(value.is_null(), step.velocityEmpty) << end << ": " << value;
+        EXPECT_EQ(value.is_number(), !step.velocityEmpty) << end << ": " << value;
+    }
+    for (const char* end : {"minValue", "maxValue"}) {
+        const nlohmann::json& value = summary["channels"][0][end];
+        EXPECT_EQ(value.is_null(), step.levelEmpty) << end << ": " << value;
+        EXPECT_EQ(value.is_number(), !step.levelEmpty) << end << ": " << value;
+    }
+}
+
+// The figure as text (a PDF keeps its labels as text): a legend whose range has no value says
+// "no data" beside its bar and beside its swatch, both whole; a velocity without data has no
+// reference arrow to show.
+TEST_P(NoDataStepBatchTest, TheFigureSaysNoDataAndDrawsNoKeyWithoutMagnitudes)
+{
+    if (!haveTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const EmptyStep& step = GetParam();
+    const std::string pdf = dir.file("figure.pdf");
+    const BatchRun render = runBatch("render " + path + " --time " + std::to_string(step.time) +
+                                     " --channel " + std::to_string(step.channel) +
+                                     " --legend --arrows --arrow-key --size 400x300 --out " + pdf);
+    ASSERT_EQ(render.status, 0) << render.err;
+    int status = 0;
+    const std::string text = run("pdftotext '" + pdf + "' -", status);
+    ASSERT_EQ(status, 0) << text;
+    const bool legendEmpty = step.channel == 0 ? step.velocityEmpty : step.levelEmpty;
+    std::size_t noData = 0;
+    for (std::size_t at = text.find("no data"); at != std::string::npos;
+         at = text.find("no data", at + 1))
+        ++noData;
+    EXPECT_EQ(noData, legendEmpty ? 2u : 0u) << text;
+    EXPECT_EQ(text.find("\u2026"), std::string::npos) << "nothing is cut:\n" << text;
+    // A range without a value has no tick labels ("0" before).
+    if (legendEmpty) {
+        EXPECT_FALSE(std::regex_search(text, std::regex("(^|\n)[-0-9.]+\n"))) << text;
+    }
+    EXPECT_EQ(std::regex_search(text, std::regex("[0-9] m s-1")), !step.velocityEmpty) << text;
+}
+
+const EmptyStep emptySteps[] = {
+    {"EveryVariableHasData", 0, 1, false, false},
+    {"LevelWithoutData", NoDataFixture::emptyLevelStep, 1, false, true},
+    {"VelocityWithoutData", NoDataFixture::emptyVelocityStep, 0, true, false},
+    {"LevelBesideVelocityWithoutData", NoDataFixture::emptyVelocityStep, 1, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, NoDataStepBatchTest, ::testing::ValuesIn(emptySteps),
+                         [](const ::testing::TestParamInfo<EmptyStep>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace Orv::Testing

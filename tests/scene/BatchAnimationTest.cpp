@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "VideoProbe.h"
 
+#include "base/FramePattern.h"
 #include "base/ImageFile.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,38 @@ TEST_F(BatchAnimationTest, MoviesHoldOneFramePerStepAtTheRateAsked)
     EXPECT_EQ(facts.frames, 4);
     EXPECT_EQ(facts.width, 66);
     EXPECT_EQ(facts.height, 34);
+}
+
+TEST_F(BatchAnimationTest, ParticlesMoveFromFrameToFrameTheSameForTheSameOptions)
+{
+    // One flow at every step: without particles every frame is the same picture.
+    const std::string steady = dir.file("steady.nc");
+    ASSERT_TRUE(writeNetCDF(steady, sixHourlySeries([](int, int, int) { return 1.0; },
+                                                    [](int, int, int) { return 0.5; })));
+    const auto frames = [&](const std::string& options, const std::string& name) {
+        const BatchRun run = runBatch("render " + steady + " --size 96x72 " + options +
+                                      " --out " + out + "/" + name);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::vector<uint8_t>> files;
+        for (int k = 0; k < 3; ++k)
+            files.push_back(readBytes(frameFileName(out + "/" + name, k)));
+        return files;
+    };
+    const auto bare = frames("--time 0:2", "bare-%d.png");
+    EXPECT_EQ(bare[1], bare[0]);
+    EXPECT_EQ(bare[2], bare[0]);
+
+    const std::string particles = "--time 0:2 --particles 500 --particle-seed 3";
+    const auto moving = frames(particles, "moving-%d.png");
+    EXPECT_NE(moving[0], bare[0]);
+    EXPECT_NE(moving[1], moving[0]);
+    EXPECT_NE(moving[2], moving[1]);
+    EXPECT_EQ(frames(particles, "again-%d.png"), moving);
+    // The first frame is the picture of its step alone.
+    const BatchRun single = runBatch("render " + steady + " --size 96x72 --time 0 --particles "
+                                     "500 --particle-seed 3 --out " + out + "/single.png");
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_EQ(readBytes(out + "/single.png"), moving[0]);
 }
 
 struct SeriesRefusal {

@@ -8,12 +8,14 @@
 #include "TestFiles.h"
 
 #include "flow/FlowData.h"
+#include "scene/ArrowPlot.h"
 #include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -99,17 +101,51 @@ TEST_F(SceneRangeOverStepsTest, SpansEveryStepOnceAndStaysWhileTheStepsPlay)
     EXPECT_TRUE(reports.empty());
 
     // The velocity's span is its own (slowest at the first step's south edge, fastest at the
-    // last step's north edge, as near as the raster samples them), read once as well; the
-    // channel's is kept.
+    // last step's north edge, as near as the raster samples them), read with the channel's
+    // (the arrows keep it); the channel's is kept.
     spanAllSteps(0);
-    EXPECT_EQ(reports.size(), 4u);
-    const auto [low, high] = scene->colourRange();
+    EXPECT_TRUE(reports.empty());
+    const auto [low, high] = scene->colourRange().value();
     EXPECT_NEAR(low, 1.0, 0.005);
     EXPECT_NEAR(high, std::hypot(1.5, 0.6), 0.005);
     reports.clear();
     spanAllSteps(1);
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(scene->colourRange(), Range(0.0, 37.0));
+}
+
+TEST_F(SceneRangeOverStepsTest, TheArrowsKeepTheVelocitysSpanOverAllSteps)
+{
+    using Magnitudes = std::optional<std::pair<float, float>>;
+    EXPECT_EQ(scene->arrowMagnitudes(),
+              Magnitudes({data->velocity->minMagnitude, data->velocity->maxMagnitude}));
+    // The channel's span is asked for; the velocity's is read with it, for the arrows.
+    spanAllSteps(1);
+    EXPECT_EQ(reports.size(), 4u);
+    const Magnitudes span = scene->arrowMagnitudes();
+    ASSERT_TRUE(span.has_value());
+    EXPECT_NEAR(span->first, 1.0, 0.005);
+    EXPECT_NEAR(span->second, std::hypot(1.5, 0.6), 0.005);
+    EXPECT_EQ(scene->arrowPlot->velocityMin, span->first);
+    EXPECT_EQ(scene->arrowPlot->velocityMax, span->second);
+    for (int step : {3, 0}) {
+        StreamCapture out(std::cout);
+        ASSERT_TRUE(data->selectPlane(step, data->level.index)) << data->error;
+        scene->velocityReplaced();
+        EXPECT_EQ(scene->arrowMagnitudes(), span) << step;
+        EXPECT_EQ(scene->arrowPlot->velocityMax, span->second) << step;
+    }
+    // The velocity's colours take the span read before: nothing is read again.
+    spanAllSteps(0);
+    EXPECT_EQ(reports.size(), 4u);
+    EXPECT_EQ(scene->colourRange(), Range(span->first, span->second));
+    // The step's own range: the arrows follow the step shown again.
+    ViewSettings view = scene->view();
+    view.range.mode = RangeMode::data;
+    scene->apply(view);
+    EXPECT_EQ(scene->arrowMagnitudes(),
+              Magnitudes({data->velocity->minMagnitude, data->velocity->maxMagnitude}));
+    EXPECT_EQ(scene->arrowPlot->velocityMax, data->velocity->maxMagnitude);
 }
 
 TEST_F(SceneRangeOverStepsTest, AStoppedReadingFallsBackToTheStepsOwnRange)
@@ -133,7 +169,7 @@ TEST_F(SceneRangeOverStepsTest, WithoutTimeTheStepShownIsEveryStep)
 {
     std::unique_ptr<FlowData> steady = makeAnalyticDataset(2.0f, 1.0f, uniformFlow(3.0f, 4.0f));
     show(steady.get());
-    const Range own = scene->colourRange();
+    const Range own = scene->colourRange().value();
     spanAllSteps(0);
     EXPECT_EQ(scene->rangeProblem, "");
     EXPECT_EQ(scene->view().range.mode, RangeMode::allSteps);

@@ -44,13 +44,30 @@ nlohmann::json figureJson(float value)
     return exact(value);
 }
 
+// An end of a range: null when the range has no value (no data at all).
+nlohmann::json rangeEndJson(bool hasRange, float value)
+{
+    if (!hasRange)
+        return nullptr;
+    return exact(value);
+}
+
+// "MIN ... MAX", or "no data" for a range without a value.
+std::string rangeText(bool hasRange, float low, float high)
+{
+    if (!hasRange)
+        return "no data";
+    std::ostringstream text;
+    text << std::setprecision(9) << low << " ... " << high;
+    return text.str();
+}
 
 nlohmann::json summaryJson(const FlowData& data)
 {
     nlohmann::json channels = nlohmann::json::array();
     for (const ChannelData* channel : data.channels)
-        channels.push_back({{"minValue", exact(channel->minValue)},
-                            {"maxValue", exact(channel->maxValue)},
+        channels.push_back({{"minValue", rangeEndJson(channel->hasRange, channel->minValue)},
+                            {"maxValue", rangeEndJson(channel->hasRange, channel->maxValue)},
                             {"name", channel->name},
                             {"units", channel->units}});
     // The component variables of a NetCDF dataset; a .gri dataset has none.
@@ -70,8 +87,8 @@ nlohmann::json summaryJson(const FlowData& data)
         {"extentX", exact(data.grid->extentX)},
         {"extentY", exact(data.grid->extentY)},
         {"velocity",
-         {{"minMagnitude", exact(data.velocity->minMagnitude)},
-          {"maxMagnitude", exact(data.velocity->maxMagnitude)},
+         {{"minMagnitude", rangeEndJson(data.velocity->hasRange, data.velocity->minMagnitude)},
+          {"maxMagnitude", rangeEndJson(data.velocity->hasRange, data.velocity->maxMagnitude)},
           {"u", variable(data.uName)},
           {"v", variable(data.vName)}}},
         {"channels", std::move(channels)},
@@ -117,8 +134,9 @@ void printSummary(const FlowData& data)
          << (data.grid->flipped ? ", points stored y-fastest (flipped)\n" : ", points stored x-fastest\n");
     text << "extent: " << data.grid->extentX << " x " << data.grid->extentY << ", x from "
          << data.grid->firstPoint.x << "\n";
-    text << "velocity magnitude: " << data.velocity->minMagnitude << " ... " << data.velocity->maxMagnitude
-         << "\n";
+    const VelocityField& velocity = *data.velocity;
+    text << "velocity magnitude: "
+         << rangeText(velocity.hasRange, velocity.minMagnitude, velocity.maxMagnitude) << "\n";
     if (!data.uName.empty())
         text << "velocity components: " << data.uName << ", " << data.vName << "\n";
     for (const auto& [what, axis] : {std::make_pair("time", &data.time),
@@ -129,7 +147,8 @@ void printSummary(const FlowData& data)
     }
     for (size_t k = 0; k < data.channels.size(); ++k) {
         const ChannelData& channel = *data.channels[k];
-        text << "channel " << k + 1 << ": " << channel.minValue << " ... " << channel.maxValue;
+        text << "channel " << k + 1 << ": "
+             << rangeText(channel.hasRange, channel.minValue, channel.maxValue);
         if (!data.uName.empty())
             text << " (" << channel.name << (channel.units.empty() ? "" : ", " + channel.units) << ")";
         text << "\n";
@@ -199,8 +218,8 @@ const CommandRegistration registration([](CLI::App& app) {
                       "loader's lines then go to standard error): dimX, dimY, dimZ, numChannels, "
                       "headerValue5, headerValue6, rasterWidth, rasterHeight, flipped, extentX, "
                       "extentY, velocity {minMagnitude, maxMagnitude, u, v}, channels [{minValue, "
-                      "maxValue, name, units}, ...], noDataPoints (grid points where the velocity "
-                      "is no data), and for a NetCDF file with a time or a level dimension time "
+                      "maxValue, name, units}, ...] (a range is null where it has no data at "
+                      "all), noDataPoints (grid points where the velocity is no data), and for a NetCDF file with a time or a level dimension time "
                       "{index, count, label} and level {index, count, label}; u and v are the "
                       "component variables (null for a .gri dataset); floats read back to the same "
                       "single-precision value");

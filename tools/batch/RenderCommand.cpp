@@ -376,8 +376,9 @@ int runRender(const RenderOptions& options)
     if (!withinCustomLineBudget(customPoints))
         return 1;
     scene.customStreamlines->active = !view.customLines.empty();
-    // A still shows its particles at one age, so the same settings give the same picture.
-    if (view.particles.enabled)
+    // A still shows its particles at one age, so the same settings give the same picture (a
+    // series places them for its first step and moves them on from frame to frame).
+    if (view.particles.enabled && !series)
         scene.showParticlesAtStillAge();
 
     if (series)
@@ -478,7 +479,8 @@ const CommandRegistration registration([](CLI::App& app) {
     command
         ->add_option("--particles", options->particles,
                      "Draw N particles (100 to 20000) moving with the flow, with their trails "
-                     "as they are 60 frames of 1/30 s after being placed")
+                     "as they are 60 frames of 1/30 s after being placed; a series starts them "
+                     "so at its first step and moves them 1/fps s a frame")
         ->check(CLI::Range(100, 20000));
     command
         ->add_option("--particle-seed", options->particleSeed,
