@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config libwxgtk3.2-dev libglew-dev libgl-dev libglu1-mesa-dev
   libegl-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libgl1-mesa-dri
-  libglx-mesa0 libegl-mesa0 xvfb xauth fonts-dejavu-core imagemagick libnetcdf-dev libpng-dev
-  libjpeg-dev libtiff-dev libcairo2-dev libpango1.0-dev poppler-utils libxml2-utils
+  libglx-mesa0 libegl-mesa0 xvfb xauth fonts-dejavu-core imagemagick libnetcdf-dev libhdf5-dev
+  libpng-dev libjpeg-dev libtiff-dev libcairo2-dev libpango1.0-dev poppler-utils libxml2-utils
   libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
   "$@"
 )

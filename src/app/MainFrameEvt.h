@@ -261,7 +261,8 @@ private:
 
     std::string pathAtStart;  // opened by OnIdleOpen after the first paint
 
-    // "N streamlines, M points, T ms" for the set's lines and the time they took. Writing the
+    // "N streamlines, M points, T ms" for the set's lines and the time they took, after the
+    // time shown; only the time when the lines are hidden (they were not placed). Writing the
     // status bar repaints the window at once: only call it when every window shows live data.
     void showPlacement(double milliseconds);
     // Step size, dsep and dtest in force (the set's, or before the first load the sliders'),

@@ -84,8 +84,11 @@ void MainFrameEvt::applyView(const ViewSettings& next)
     }
     std::optional<wxBusyCursor> busy;
     // Placement blocks the event loop; on a large dataset with a small dsep the user must see
-    // that the program is at work.
-    if (placementDiffers(next.streamlines, viewSettings().streamlines))
+    // that the program is at work. Lines being shown may be placed then: they are placed
+    // only while shown.
+    const ViewStreamlines lines = viewSettings().streamlines;
+    if (placementDiffers(next.streamlines, lines) ||
+        (next.streamlines.enabled && !lines.enabled))
         busy.emplace();
     const auto start = std::chrono::steady_clock::now();
     const auto rangeBefore = canvas->scene->colourRange();
@@ -107,20 +110,27 @@ void MainFrameEvt::applyView(const ViewSettings& next)
 void MainFrameEvt::showPlacement(double milliseconds)
 {
     const StreamlineSet& set = *canvas->scene->streamlines;
-    size_t points = 0;
-    for (const Streamline* line : set.lines)
-        points += line->points.size();
-    placementStatus = wxString::Format("%zu streamlines, %zu points, %.0f ms", set.lines.size(),
-                                       points, milliseconds);
+    // Hidden lines are not placed: then there is no placement to report.
+    wxString lines;
+    if (set.enabled) {
+        size_t points = 0;
+        for (const Streamline* line : set.lines)
+            points += line->points.size();
+        lines = wxString::Format("%zu streamlines, %zu points, %.0f ms", set.lines.size(), points,
+                                 milliseconds);
+        // Lines cut short by their step budget end where the field would take them further.
+        const size_t cut = set.linesAtStepBudget();
+        if (cut > 0) {
+            const auto budget = static_cast<long long>(set.stepBudget());
+            lines += wxString::Format("; %zu %s at the step budget (%lld steps)", cut,
+                                      cut == 1 ? "line stopped" : "lines stopped", budget);
+        }
+    }
+    placementStatus = lines;
     // The time shown, first: playback changes it several times a second.
-    if (dataset != nullptr && dataset->time.present() && dataset->time.count() > 1)
-        placementStatus = wxString::FromUTF8(dataset->time.label()) + ": " + placementStatus;
-    // Lines cut short by their step budget end where the field would take them further.
-    const size_t cut = set.linesAtStepBudget();
-    if (cut > 0) {
-        const auto budget = static_cast<long long>(set.stepBudget());
-        placementStatus += wxString::Format("; %zu %s at the step budget (%lld steps)", cut,
-                                            cut == 1 ? "line stopped" : "lines stopped", budget);
+    if (dataset != nullptr && dataset->time.present() && dataset->time.count() > 1) {
+        const wxString time = wxString::FromUTF8(dataset->time.label());
+        placementStatus = lines.empty() ? time : time + ": " + lines;
     }
     SetStatusText(placementStatus);
 }

@@ -197,7 +197,9 @@ void traceSpaced(Streamline& line, const Point3& seed, float dir)
         q = stepPoint(line, p, dir, directionAtP);
         ++i;
         if (i > maxcnt) {
-            std::cout << "maxcnt reached" << std::endl;
+            // No flush per line: a placement may write hundreds of these, and its
+            // "completed" flushes them all.
+            std::cout << "maxcnt reached\n";
             line.stepBudgetSpent = true;
             return;
         }

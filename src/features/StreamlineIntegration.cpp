@@ -104,7 +104,7 @@ void traceFree(TracedLine& line, const Point3& seed, float dir)
     Point3 p = q;
     q = stepPoint(line, p, dir);
     if (maxcnt < 1) {
-        std::cout << "maxcnt reached" << std::endl;
+        std::cout << "maxcnt reached\n";
         return;
     }
     for (int64_t i = 0; i < maxcnt; ++i) {
@@ -124,7 +124,7 @@ void traceFree(TracedLine& line, const Point3& seed, float dir)
         p = q;
         q = stepPoint(line, p, dir);
     }
-    std::cout << "maxcnt reached" << std::endl;
+    std::cout << "maxcnt reached\n";
 }
 
 }  // namespace Orv

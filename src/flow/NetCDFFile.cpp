@@ -2,6 +2,7 @@
 
 #include "flow/ClassicHeaderCheck.h"
 
+#include <hdf5.h>
 #include <netcdf.h>
 #include <netcdf_mem.h>
 
@@ -22,6 +23,21 @@ constexpr size_t longestAttribute = 1 << 16;
 std::string libraryError(int status)
 {
     return nc_strerror(status);
+}
+
+// Under NetCDF-4 files the HDF5 library prints a stack of diagnostics on standard error for
+// every failed look-up, and netCDF looks up attributes that may be absent on purpose (some
+// 150 lines per file). netCDF turns that printing off when it starts, but a thread-safe HDF5
+// keeps the setting per thread, and files are opened and read on worker threads too (the
+// window's load). Every call into the library makes sure it is off on the calling thread;
+// failures come back as status codes.
+void quietLibraryOnThisThread()
+{
+    thread_local bool quiet = false;
+    if (!quiet) {
+        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+        quiet = true;
+    }
 }
 
 // The header check on a file, read in pieces as far as its header goes. A file that cannot be
@@ -89,6 +105,7 @@ bool NetCDFVariable::isText() const
 
 NetCDFFile::~NetCDFFile()
 {
+    quietLibraryOnThisThread();
     if (ncid >= 0)
         nc_close(ncid);
 }
@@ -98,6 +115,7 @@ bool NetCDFFile::open(const std::string& path, std::string& error)
     // Classic files are read through the library's own buffer: a large one reads a plane in a
     // few system calls instead of thousands (NetCDF-4 files ignore the hint).
     size_t bufferHint = 4 << 20;
+    quietLibraryOnThisThread();
     const ClassicHeaderCheck header = checkHeader(path);
     if (!header.problem.empty()) {
         error = header.problem;
@@ -120,6 +138,7 @@ bool NetCDFFile::openMemory(const void* data, size_t size, std::string& error)
         error = header.problem;
         return false;
     }
+    quietLibraryOnThisThread();
     // Opened read-only: the library does not write through the pointer.
     const int status = nc_open_mem("memory", NC_NOWRITE, size, const_cast<void*>(data), &ncid);
     if (status != NC_NOERR) {
@@ -250,6 +269,7 @@ bool NetCDFFile::elementCount(const NetCDFVariable& variable, uint64_t& count) c
 
 std::string NetCDFFile::textAttribute(int varid, const char* name) const
 {
+    quietLibraryOnThisThread();
     nc_type type = 0;
     size_t length = 0;
     if (nc_inq_att(ncid, varid, name, &type, &length) != NC_NOERR || length > longestAttribute)
@@ -275,6 +295,7 @@ std::string NetCDFFile::textAttribute(int varid, const char* name) const
 
 std::vector<double> NetCDFFile::numberAttribute(int varid, const char* name) const
 {
+    quietLibraryOnThisThread();
     nc_type type = 0;
     size_t length = 0;
     if (nc_inq_att(ncid, varid, name, &type, &length) != NC_NOERR || length == 0 ||
@@ -356,6 +377,7 @@ bool NetCDFFile::readFloats(const NetCDFVariable& variable, const std::vector<si
     values.resize(total);
     if (total == 0)
         return true;
+    quietLibraryOnThisThread();
     const int status =
         nc_get_vara_float(ncid, variable.id, start.data(), count.data(), values.data());
     if (status != NC_NOERR) {
@@ -375,6 +397,7 @@ bool NetCDFFile::read(const NetCDFVariable& variable, const std::vector<size_t>&
     values.resize(total);
     if (total == 0)
         return true;
+    quietLibraryOnThisThread();
     // NC_ERANGE: a stored number outside the range of double cannot occur; it is reported for
     // values that were converted anyway.
     const int status =

@@ -142,8 +142,7 @@ void Scene::velocityReplaced()
     if (flowData == nullptr)
         return;
     flowData->createTextures();
-    streamlines->rebuildSampleGrid();
-    streamlines->computeStreamlines();
+    applyStreamlines(settings.streamlines, true);
     customStreamlines->retraceAll();
     ++overlayRevision;
     particles->velocityReplaced();
@@ -324,15 +323,20 @@ bool Scene::applyStreamlines(const ViewStreamlines& next, bool place)
     // The width control reaches 0, which a line cannot be drawn with.
     set.lineWidth = std::max(single(next.width), 0.1f);
     set.tapering = next.taper;
-    place = place || placementPending;
-    placementPending = place && !next.enabled && !placeHiddenLines;
-    if (!place || placementPending)
+    if (place) {
+        // The custom lines read step size and method too, and the controls show the values in
+        // force: both hold whether or not the evenly spaced lines are shown.
+        set.stepSize = single(next.step);
+        set.useEuler = next.method == StreamlineMethod::euler;
+        set.setSeparation(single(next.dsep));
+        set.setDtestFactor(single(next.dtestFactor));
+    }
+    // Hidden lines are placed only once they are shown: a load, a time step or a movie frame
+    // with the lines off costs no placement.
+    placementPending = placementPending || place;
+    if (!placementPending || !next.enabled)
         return false;
-    // The custom lines read step size and method too: new ones use them at once.
-    set.stepSize = single(next.step);
-    set.useEuler = next.method == StreamlineMethod::euler;
-    set.setSeparation(single(next.dsep));
-    set.setDtestFactor(single(next.dtestFactor));
+    placementPending = false;
     set.rebuildSampleGrid();
     set.computeStreamlines();
     ++overlayRevision;

@@ -5,7 +5,8 @@
 //
 // The settings are the scene's own: a change is a whole ViewSettings given to apply(), which
 // changes only what differs and places the evenly spaced lines again only when a placement
-// value (step, method, dsep, dtest factor) changed. Each channel's transfer-function points
+// value (step, method, dsep, dtest factor) or the plane changed, and only while they are shown:
+// hidden lines are placed when they are next shown. Each channel's transfer-function points
 // live in the dataset (the editor works on them) and the custom lines in their own objects;
 // view() reads both back.
 //
@@ -51,11 +52,11 @@ public:
     std::vector<std::string> initGL();
     // Shows a loaded dataset (not owned; null is ignored): the camera is fitted to its domain
     // and starts at zoom 1 without pan, the streamline objects are made for it with the
-    // settings in force and the lines placed (blocking); the custom lines and the transfer
-    // functions of the previous dataset go with it, every other setting stays.
+    // settings in force and the lines placed when shown (blocking); the custom lines and the
+    // transfer functions of the previous dataset go with it, every other setting stays.
     void setDataset(FlowData* data);
     // The dataset's velocity and channels were replaced (another time or level): the arrows
-    // take the new magnitude range, the lines are placed again and every custom line is traced
+    // take the new magnitude range, shown lines are placed again and every custom line is traced
     // again from its seed; a range over all steps follows the level.
     void velocityReplaced();
 
@@ -63,7 +64,8 @@ public:
     // they are now, and the camera with its committed pan.
     ViewSettings view() const;
     // Makes next the settings in force (its dataset part is only kept: loading is the
-    // caller's). Returns true when the evenly spaced lines were placed again. A channel or a
+    // caller's). Returns true when the evenly spaced lines were placed again (shown, and their
+    // placement values, dataset or plane changed since they were last placed). A channel or a
     // transfer function beyond the dataset's channels is left out. A range over all steps is
     // read the first time a channel and level ask for it (every step's plane, reporting to
     // stepProgress) and kept with the dataset; its min and max in next are not used.
@@ -132,9 +134,6 @@ public:
                     bool keepOverlays = false);
 
     CameraViewport camera;
-    // The window places the lines even while they are hidden, so its Enable box shows them at
-    // once; a single picture leaves hidden lines unplaced.
-    bool placeHiddenLines = true;
     FlowData* flowData = nullptr;     // the dataset shown, not owned
     Effect* channelEffect = nullptr;  // owned; "FlowChannelValue.cgfx"
     ArrowPlot* arrowPlot = nullptr;   // owned; from initGL on
@@ -174,7 +173,8 @@ private:
     std::unique_ptr<Texture2D> annotationTexture;
     // The annotations were drawn anew since the texture was last filled.
     bool annotationTextureStale = true;
-    // The lines of the set were not placed for the placement values in force (hidden).
+    // The lines of the set were not placed for the placement values and the plane in force:
+    // they were hidden then, and are placed when next shown.
     bool placementPending = false;
     // The window's overlays between paints; made by the first draw().
     std::unique_ptr<OverlayLayer> overlayLayer;

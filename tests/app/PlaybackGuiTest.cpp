@@ -87,8 +87,8 @@ TEST_F(PlaybackGuiTest, PlayRunsThroughTheStepsShowingEachTimeAndPauseStopsThem)
     EXPECT_EQ(frame->timeSlider->GetValue(), shown());
     const wxString label = wxString::FromUTF8(frame->dataset->time.label(shown()));
     EXPECT_EQ(frame->timeLabel->GetLabel(), "Time: " + label);
-    EXPECT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith(label + ": "))
-        << frame->GetStatusBar()->GetStatusText();
+    // The streamlines are off: nothing is placed, and the status bar shows the time alone.
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), label);
 
     click(frame->playButton);
     EXPECT_EQ(frame->playButton->GetLabel(), "Play");

@@ -162,6 +162,8 @@ TEST_F(PointerReadoutGuiTest, ShowsTheBatchFiguresOfTheTexelUnderThePointer)
 
 TEST_F(PointerReadoutGuiTest, TheMarginShowsNoReadout)
 {
+    // Lines shown, so the status bar has a placement to come back to.
+    tick(frame->streamlinesEnableCheck, true);
     const wxString placement = frame->statusBar->GetStatusText();
     ASSERT_TRUE(placement.EndsWith(" ms")) << placement;
     // The canvas is wider than the domain's 2:1 at zoom 1? Zoomed out, margins lie all round.

@@ -149,6 +149,7 @@ protected:
 
 TEST_F(SettingsGuiTest, StepSizePlacesTheLinesOnceAndShowsTheValue)
 {
+    tick(frame->streamlinesEnableCheck, true);
     const std::string printed = slide(frame->stepSizeSlider, 25);
     EXPECT_EQ(canvas->scene->streamlines->stepSize, 2.5f);
     EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (2.50)");
@@ -168,13 +169,42 @@ TEST_F(SettingsGuiTest, StepSizePlacesTheLinesOnceAndShowsTheValue)
     EXPECT_EQ(canvas->scene->streamlines->stepSize, 2.5f);
 }
 
+// The lines are placed only while shown: the load and a slider let go with them off place
+// nothing, "Enable" places them then, as a placement with the values in force always placed
+// them, and the status bar reports that placement.
+TEST_F(SettingsGuiTest, HiddenLinesArePlacedWhenEnableIsTicked)
+{
+    const StreamlineSet& set = *canvas->scene->streamlines;
+    EXPECT_EQ(set.linesVersion, 0u) << "placed at the load";
+    EXPECT_EQ(slide(frame->stepSizeSlider, 25), "");
+    EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (2.50)");
+    EXPECT_EQ(set.linesVersion, 0u) << "placed for the slider";
+    EXPECT_EQ(frame->statusBar->GetStatusText().Find("streamlines"), wxNOT_FOUND);
+
+    tick(frame->streamlinesEnableCheck, true);
+    EXPECT_EQ(set.linesVersion, 1u);
+    ASSERT_FALSE(set.lines.empty());
+    StreamlineSet direct(frame->dataset);
+    direct.stepSize = 2.5f;
+    {
+        StreamCapture out(std::cout);
+        direct.computeStreamlines();
+    }
+    EXPECT_EQ(linePoints(set), linePoints(direct));
+    EXPECT_TRUE(frame->statusBar->GetStatusText().StartsWith(
+        wxString::Format("%zu streamlines, ", set.lines.size())))
+        << frame->statusBar->GetStatusText();
+    paintNow(canvas);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
 TEST_F(SettingsGuiTest, ZeroStepFromTheSliderPlacesNothingAndSeedsHarmlessly)
 {
+    tick(frame->streamlinesEnableCheck, true);
     slide(frame->stepSizeSlider, 0);
     EXPECT_EQ(frame->stepSizeLabel->GetLabel(), "Stepsize (0.00)");
     EXPECT_TRUE(canvas->scene->streamlines->lines.empty());
     EXPECT_EQ(frame->statusBar->GetStatusText().BeforeLast(','), "0 streamlines, 0 points");
-    tick(frame->streamlinesEnableCheck, true);
     tick(frame->customEnableCheck, true);
     press(frame->activateButton);
     seed(0.3f, 0.4f);
@@ -297,6 +327,7 @@ TEST_F(SettingsGuiTest, SlidersWriteTheirScaledValuesWhileTheThumbMoves)
 
 TEST_F(SettingsGuiTest, EachMethodChoicePlacesTheLinesAgain)
 {
+    tick(frame->streamlinesEnableCheck, true);
     const auto euler = linePoints(*canvas->scene->streamlines);
     std::string printed = choose(frame->interpolationChoice, 1);
     EXPECT_FALSE(canvas->scene->streamlines->useEuler);
@@ -383,6 +414,7 @@ TEST_F(SettingsGuiTest, StatusSaysWhenLinesStopAtTheStepBudget)
 {
     // A uniform diagonal flow over a square: a line seeded near a corner runs further than
     // max(width, height) / step before it reaches the opposite edge.
+    tick(frame->streamlinesEnableCheck, true);
     std::vector<float> xs = evenly(16, 0.0f, 1.0f / 15.0f);
     writeDataset(files.file("diagonal"), datasetContent(xs, xs, false, 0, [](int, int, int e) {
                      return e < 2 ? 1.0f : 0.0f;

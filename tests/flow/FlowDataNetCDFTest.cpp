@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace Orv::Testing {
 namespace {
@@ -192,6 +193,32 @@ TEST_F(FlowDataNetCDFTest, AnotherTimeReplacesTheValuesAndKeepsTheColourMaps)
     EXPECT_FALSE(data.selectPlane(2, 0));
     EXPECT_NE(data.error.find("time index 2 is out of range"), std::string::npos) << data.error;
     EXPECT_NEAR(data.velocity->maxMagnitude, 3.0f, 1e-5f);
+}
+
+// A thread-safe HDF5 keeps its diagnostics setting per thread, and netCDF turns the printing
+// off only on the thread it starts on: a NetCDF-4 file opened and read on another thread (the
+// window's load) printed some 150 lines of them on standard error.
+TEST_F(FlowDataNetCDFTest, NetCDF4FilesReadOnAnyThreadPrintNoLibraryDiagnostics)
+{
+    const std::string path = dir.file("series4.nc");
+    NcFile file = timeSeries();
+    file.format = NC_NETCDF4;
+    ASSERT_TRUE(writeNetCDF(path, file));
+    // The library starts on this thread, as the window asks here which variables to show.
+    ASSERT_TRUE(FlowData(path).loaded);
+    bool loaded = false;
+    bool stepped = false;
+    ::testing::internal::CaptureStderr();
+    std::thread worker([&] {
+        FlowData data(path);
+        loaded = data.loaded;
+        stepped = data.selectPlane(1, 0);
+    });
+    worker.join();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(stepped);
+    EXPECT_TRUE(printed.empty()) << printed.size() << " bytes: " << printed.substr(0, 400);
 }
 
 TEST_F(FlowDataNetCDFTest, RefusalsNameTheFile)

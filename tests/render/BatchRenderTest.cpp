@@ -127,6 +127,31 @@ TEST_F(BatchRenderTest, LinesOnlyWhereAskedFor)
     }
 }
 
+// Custom lines are traced with --step and --rk2 whether or not the evenly spaced lines are
+// drawn (unplaced hidden lines once left the custom ones at the default step): the same seed
+// gives the same picture beside invisible evenly spaced lines, and another one at step 1.
+TEST_F(BatchRenderTest, CustomLinesTakeTheStepWhetherOrNotTheStreamlinesAreDrawn)
+{
+    const std::string gyre = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/doubleGyre.gri";
+    writeText(dir.file("invisible.orv"),
+              R"({"orvanelView": 1, "dataset": {"path": ")" + gyre +
+                  R"("}, "streamlines": {"enabled": true, "opacity": 0}})");
+    const auto picture = [&](const std::string& options) {
+        const std::string out = dir.file("custom.png");
+        const BatchRun run =
+            runBatch("render " + options + " --seed 300,100 --size 256x128 --out " + out);
+        EXPECT_EQ(run.status, 0) << options << ": " << run.err;
+        const wxImage image(out);
+        EXPECT_TRUE(image.IsOk()) << options;
+        const unsigned char* rgb = image.GetData();
+        return std::vector<unsigned char>(rgb, rgb + image.GetWidth() * image.GetHeight() * 3);
+    };
+    const std::vector<unsigned char> alone = picture(gyre + " --step 0.5 --rk2");
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(alone, picture("--view " + dir.file("invisible.orv") + " --step 0.5 --rk2"));
+    EXPECT_NE(alone, picture(gyre));
+}
+
 TEST_F(BatchRenderTest, FailuresExitNonZeroAndWriteNothing)
 {
     struct Case {

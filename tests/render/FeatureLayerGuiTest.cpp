@@ -167,6 +167,7 @@ TEST_F(FeatureLayerGuiTest, ReleasesOnTheBorderOrInNavigationModeSeedNothing)
 
 TEST_F(FeatureLayerGuiTest, SecondDatasetDiscardsTheCustomLines)
 {
+    tick(frame->streamlinesEnableCheck, true);
     canvas->navigationEnabled = false;
     const auto [x, y] = clientPixel(0.3f, 0.3f);
     releaseLeft(x, y);

@@ -50,7 +50,6 @@ TEST_F(ArrowKeyTest, TheKeysArrowIsAsLongAsTheDrawnArrows)
     view.arrows.density = 0.1;  // 10 × 5 arrows
     view.arrows.colour = {0.0, 1.0, 0.0};
     view.arrowKey = true;
-    scene->placeHiddenLines = false;
     scene->apply(view);
     scene->setDataset(data.get());
     constexpr int width = 800;

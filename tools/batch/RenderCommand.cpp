@@ -363,8 +363,8 @@ int runRender(const RenderOptions& options)
     if (!view.customLines.empty() && !CustomStreamlines(nullptr).textureLoaded)
         return fail("the custom streamlines' texture '" +
                     resourcePath(customStreamlineTextureFile) + "' could not be read");
-    // The lines are placed once, with the view's values, and only when they are drawn.
-    scene.placeHiddenLines = false;
+    // The settings go in before the dataset, so lines that are drawn are placed once, with
+    // the view's values.
     scene.apply(view);
     scene.setDataset(data.get());
     scene.apply(view);
