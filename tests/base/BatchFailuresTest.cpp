@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "2147483647"},
         FailureCase{"TexelNotANumber", "info " + storm + " --texel 1,b",
                     "orvanel-batch info: --texel: 'b' is not a whole number"},
+        // Movies larger than their encoder takes are refused before anything is read, with
+        // the largest frames it takes ((width + 128) x (height + 128) below 2^28).
+        FailureCase{"Mp4BeyondItsEncoder",
+                    "render " + storm + " --time 0:1 --size 16384x16384 --out {dir}/m.mp4",
+                    "--size 16384x16384: frames of 16384 x 16384 are beyond the .mp4 encoder"},
+        FailureCase{"WebmBeyondItsEncoder",
+                    "render " + storm + " --time 0:1 --size 16384x16200 --out {dir}/m.webm",
+                    "at 16384 wide it takes at most 16128 high, square frames up to 16254 x "
+                    "16254"},
+        FailureCase{"GifBeyondItsEncoder",
+                    "render " + storm + " --time 0:1 --size 16256x16256 --out {dir}/m.gif",
+                    "at 16256 wide it takes at most 16255 high, square frames up to 16255 x "
+                    "16255"},
+        // A series is drawn into raster images; vector figures are single pictures.
+        FailureCase{"SvgFrameSeries", "render " + storm + " --time 0:1 --out {dir}/s-%04d.svg",
+                    "orvanel-batch render: cannot write '{dir}/s-%04d.svg': frames are written "
+                    "as raster images (.bmp, .jpg, .jpeg, .png, .tif, .tiff); '.svg' figures are "
+                    "made one picture at a time"},
+        FailureCase{"PdfFrameSeries", "render " + storm + " --time 0:1 --out {dir}/s-%d.pdf",
+                    "'.pdf' figures are made one picture at a time"},
         FailureCase{"DensityFarOutOfRange",
                     "render data/flowdata/doubleGyre.gri --out {dir}/x.png --density 1e30",
                     "'1e30' is not a number from 0 to 1"},

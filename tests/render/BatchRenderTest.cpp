@@ -261,6 +261,27 @@ TEST_F(BatchRenderTest, AnImageBeyondTheMemoryIsRefusedWithTheFigure)
     EXPECT_FALSE(std::filesystem::exists(dir.file("huge.bmp")));
 }
 
+// A movie whose frames and encoder would take more memory than there is is refused with the
+// estimate before its first frame is drawn (a WebM of 16384 x 16128 took the machine's 24 GB
+// and more).
+TEST_F(BatchRenderTest, AMovieBeyondTheMemoryIsRefusedBeforeItsFirstFrame)
+{
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "the sanitized tool cannot start under ulimit -v";
+    const std::string storm = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/storm_track.nc";
+    const BatchRun run = runBatch("render " + storm + " --time 0:63 --size 4096x4096 --out " +
+                                      dir.file("big.webm"),
+                                  "ulimit -v 2500000; ");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.rfind("orvanel-batch render: " + dir.file("big.webm") +
+                                ": a movie of 64 frames of 4096 x 4096 would need about ",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.err.find("frame 1/64"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("big.webm")));
+}
+
 // Without --size a very tall domain gets the tallest image the OpenGL limit allows in its
 // shape; nothing blames a --size that was never given.
 TEST_F(BatchRenderTest, ATallDomainGetsAValidDefaultSize)

@@ -232,9 +232,8 @@ const SeriesRefusal refusals[] = {
      "cannot write '<out>/m.avi': a series is written as a movie, .mp4 (H.264), .webm (VP9) and "
      ".gif, or as numbered images named with %d (e.g. frames/name-%04d.png)"},
     {"PatternOfAMovie", "--time 0:3 --out <out>/m-%d.mp4",
-     "cannot write '<out>/m-%d.mp4': frames are written as images: '.mp4' names no image "
-     "format this program writes (.bmp, .jpg, .jpeg, .png, .tif, .tiff; .svg and .pdf as vector "
-     "figures)"},
+     "cannot write '<out>/m-%d.mp4': frames are written as raster images (.bmp, .jpg, .jpeg, "
+     ".png, .tif, .tiff); '.mp4' names none of them"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchAnimationRefusalTest, ::testing::ValuesIn(refusals),

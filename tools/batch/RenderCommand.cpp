@@ -289,6 +289,9 @@ int runRender(const RenderOptions& options)
                                        outputReason) ||
                    !checkSeries(view.time, options.out, outputReason)))
         return fail(outputReason);
+    if (series && !options.size.empty() &&
+        !checkSeriesFrameSize(options.out, width, height, outputReason))
+        return fail("--size " + options.size + ": " + outputReason);
     if (!series && ((!vector && !checkImageFormat(options.out, outputReason)) ||
                     !checkReplaceable(options.out, outputReason)))
         return fail("cannot write '" + options.out + "': " + outputReason);

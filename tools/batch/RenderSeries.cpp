@@ -36,6 +36,16 @@ bool checkSeries(const ViewTime& time, const std::string& out, std::string& reas
     return true;
 }
 
+bool checkSeriesFrameSize(const std::string& out, int width, int height, std::string& reason)
+{
+    const MovieFormat format =
+        looksLikeFramePattern(out) ? MovieFormat::unknown : movieFormatOf(out);
+    if (format == MovieFormat::unknown)
+        return true;
+    const auto [frameWidth, frameHeight] = movieFrameSize(format, width, height);
+    return checkMovieFrameSize(format, frameWidth, frameHeight, reason);
+}
+
 bool checkSeriesDataset(const std::string& datasetPath, const std::string& timeText,
                         const std::string& out, std::string& reason)
 {
