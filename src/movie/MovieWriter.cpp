@@ -8,6 +8,7 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -115,7 +116,92 @@ std::vector<EncoderChoice> encoderChoices(MovieFormat format)
     return choices;
 }
 
+// The longest side the encoder's bitstream can state; FFmpeg's own rule on the area comes on
+// top (see checkMovieFrameSize).
+int longestSide(const AVCodec& codec)
+{
+    if (codec.id == AV_CODEC_ID_MPEG4)
+        return 8191;  // 13 bits
+    if (codec.id == AV_CODEC_ID_VP8)
+        return 16383;  // 14 bits
+    return 65535;
+}
+
+// Whether the encoder takes frames of width × height: its longest side and the check every
+// encoder makes when it is opened (asked quietly: its complaint would be logged as an error).
+bool encoderTakes(const AVCodec& codec, int width, int height)
+{
+    const int side = longestSide(codec);
+    return width >= 1 && height >= 1 && width <= side && height <= side &&
+           av_image_check_size2(static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                INT64_MAX, AV_PIX_FMT_NONE, AV_LOG_DEBUG - AV_LOG_ERROR,
+                                nullptr) >= 0;
+}
+
+// The largest value from 1 to `limit` that `takes` holds for (it holds for every smaller one),
+// a multiple of `multiple`; 0 when there is none.
+int largestTaken(int limit, int multiple, const std::function<bool(int)>& takes)
+{
+    int low = 0;  // taken, or nothing
+    int high = limit + 1;  // not taken
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (takes(middle) ? low : high) = middle;
+    }
+    return low - low % multiple;
+}
+
 }  // namespace
+
+bool checkMovieFrameSize(MovieFormat format, int width, int height, std::string& reason)
+{
+    const std::vector<EncoderChoice> choices = encoderChoices(format);
+    // Without an encoder, opening the movie says so.
+    if (choices.empty() || encoderTakes(*choices.front().codec, width, height))
+        return true;
+    const AVCodec& codec = *choices.front().codec;
+    // MP4 and WebM frames have even sides.
+    const int multiple = format == MovieFormat::gif ? 1 : 2;
+    const int side = longestSide(codec);
+    const int tallest =
+        largestTaken(side, multiple, [&](int h) { return encoderTakes(codec, width, h); });
+    const int square =
+        largestTaken(side, multiple, [&](int s) { return encoderTakes(codec, s, s); });
+    reason = "frames of " + std::to_string(width) + " x " + std::to_string(height) +
+             " are beyond the ." + formatName(format) + " encoder (" + codec.name + "): ";
+    if (tallest > 0)
+        reason += "at " + std::to_string(width) + " wide it takes at most " +
+                  std::to_string(tallest) + " high";
+    else
+        reason += "it takes at most " +
+                  std::to_string(largestTaken(side, multiple, [&](int w) {
+                      return encoderTakes(codec, w, 1);
+                  })) +
+                  " wide";
+    reason += ", square frames up to " + std::to_string(square) + " x " + std::to_string(square);
+    return false;
+}
+
+uint64_t movieMemoryBytes(MovieFormat format, int width, int height, int frameCount)
+{
+    const auto pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    const auto frames = static_cast<uint64_t>(std::max(frameCount, 1));
+    uint64_t perPixel = 0;
+    switch (format) {
+    case MovieFormat::mp4:
+        perPixel = 16 + 5 * std::min<uint64_t>(frames, 32);
+        break;
+    case MovieFormat::webm:
+        perPixel = 110 + 2 * std::min<uint64_t>(frames, 25);
+        break;
+    case MovieFormat::gif:
+        perPixel = 16 + 5 * frames;
+        break;
+    case MovieFormat::unknown:
+        break;
+    }
+    return pixels * perPixel + 32 * 1024 * 1024;
+}
 
 struct MovieWriter::State {
     MovieSpec settings;
@@ -353,6 +439,8 @@ bool MovieWriter::open(int fd, const MovieSpec& settings, std::string& reason)
                  (settings.format == MovieFormat::gif ? "" : " (it needs even sides)");
         return false;
     }
+    if (!checkMovieFrameSize(settings.format, settings.width, settings.height, reason))
+        return false;
     // The encoders' own chatter (x264's statistics) would fill the user's terminal; failures
     // come back as reasons.
     av_log_set_level(AV_LOG_ERROR);

@@ -35,6 +35,21 @@ extern const char* const supportedMovieFormats;
 // width or height up to the next even number (YUV 4:2:0 halves both), GIF keeps it.
 std::pair<int, int> movieFrameSize(MovieFormat format, int width, int height);
 
+// Whether the encoder this FFmpeg has for `format` takes frames of width × height (as
+// movieFrameSize gives them); false and the reason otherwise, naming the largest frames it
+// takes at that width and the largest square ones. FFmpeg's encoders all refuse frames with
+// (width + 128) · (height + 128) of 2^28 or more (16384 x 16128 passes, 16384 x 16384 does not);
+// MPEG-4 Part 2 stores sides below 8192, VP8 below 16384. The encoder itself would only say
+// "Invalid argument" once the first frame is drawn.
+bool checkMovieFrameSize(MovieFormat format, int width, int height, std::string& reason);
+
+// The memory the encoder for `format` holds at its peak for frameCount frames of width ×
+// height, in bytes, as measured with the settings used here: x264 keeps up to about 32 frames
+// in its look-ahead (about 5 bytes a pixel each), libvpx's VP9 about 110 bytes a pixel and 2
+// more for each of the 25 frames of its lag, a GIF every frame (5 bytes a pixel) until its
+// palette is known. A 16384 x 16128 WebM would need some 40 GB.
+uint64_t movieMemoryBytes(MovieFormat format, int width, int height, int frameCount);
+
 // The highest frame rate accepted, in frames per second; the lowest is 1.
 constexpr int maxMovieFps = 60;
 

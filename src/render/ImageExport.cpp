@@ -177,7 +177,7 @@ bool renderSceneImage(const SceneDraw& draw, const CameraViewport& view, int wid
     return true;
 }
 
-const char* const supportedImageFormats = ".bmp, .jpg, .jpeg, .png, .tif, .tiff; .svg and .pdf as vector figures";
+const char* const rasterImageFormats = ".bmp, .jpg, .jpeg, .png, .tif, .tiff";
 
 bool checkImageFormat(const std::string& fileName, std::string& reason)
 {
@@ -186,7 +186,8 @@ bool checkImageFormat(const std::string& fileName, std::string& reason)
     const std::string extension = extensionOf(fileName);
     reason = (extension.empty() ? std::string("the file name has no extension: it")
                                 : "'." + extension + "'") +
-             " names no image format this program writes (" + supportedImageFormats + ")";
+             " names no image format this program writes (" + rasterImageFormats +
+             "; .svg and .pdf as vector figures)";
     return false;
 }
 
@@ -198,16 +199,20 @@ uint64_t exportMemoryBytes(int width, int height)
     return pixels * 11 + 16 * 1024 * 1024;
 }
 
-bool checkExportMemory(int width, int height, std::string& reason)
+bool checkMemoryFor(const std::string& what, uint64_t needed, std::string& reason)
 {
-    const uint64_t needed = exportMemoryBytes(width, height);
     const uint64_t available = availableMemoryBytes();
     if (needed <= available)
         return true;
-    reason = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
-             " would need about " + megabytes(needed) + " of memory, " + megabytes(available) +
-             " are available";
+    reason = what + " would need about " + megabytes(needed) + " of memory, " +
+             megabytes(available) + " are available";
     return false;
+}
+
+bool checkExportMemory(int width, int height, std::string& reason)
+{
+    return checkMemoryFor("an image of " + std::to_string(width) + " x " + std::to_string(height),
+                          exportMemoryBytes(width, height), reason);
 }
 
 bool saveImageFile(std::vector<uint8_t>& rgb, int width, int height, const std::string& fileName,

@@ -41,14 +41,17 @@ std::pair<int, int> exportSize(const std::string& fileName, int clientWidth, int
 bool renderSceneImage(const SceneDraw& draw, const CameraViewport& view, int width,
                       int height, std::vector<uint8_t>& rgb, std::string& failure);
 
-// The extensions images are written in, as a person reads them; the vector figures
-// (scene/SceneVectorFigure) are named too, as the window and the batch tool write them before
-// any image format is checked.
-extern const char* const supportedImageFormats;
+// The extensions images are written in, as a person reads them.
+extern const char* const rasterImageFormats;
 
 // Whether images are written in the format of the file name's extension; false and the reason
-// (naming the formats there are) otherwise.
+// (naming the formats there are, the vector figures of scene/SceneVectorFigure too, which the
+// window and the batch tool write before any image format is checked) otherwise.
 bool checkImageFormat(const std::string& fileName, std::string& reason);
+
+// Whether `needed` bytes of memory are available (see base/MemoryLimit); false and the reason
+// "<what> would need about N MB of memory, M MB are available" otherwise.
+bool checkMemoryFor(const std::string& what, uint64_t needed, std::string& reason);
 
 // The memory an export of width × height takes at its peak, in bytes.
 uint64_t exportMemoryBytes(int width, int height);

@@ -3,6 +3,8 @@
 #include "scene/SceneAnimation.h"
 
 #include "base/FramePattern.h"
+#include "base/ImageFile.h"
+#include "figure/VectorFigure.h"
 #include "flow/ChannelRangeOverSteps.h"
 #include "flow/FlowData.h"
 #include "movie/MovieWriter.h"
@@ -31,7 +33,14 @@ bool checkAnimationOutput(const std::string& out, std::string& reason)
         if (!checkFramePattern(out, reason))
             return false;
         if (!checkImageFormat(out, format)) {
-            reason = "frames are written as images: " + format;
+            // Vector figures are made one picture at a time, each with its own file.
+            const std::string extension = extensionOf(out);
+            reason = std::string("frames are written as raster images (") + rasterImageFormats +
+                     "); " +
+                     (extension.empty() ? "the file name has no extension"
+                      : vectorFormatOf(out) != VectorFormat::Unknown
+                          ? "'." + extension + "' figures are made one picture at a time"
+                          : "'." + extension + "' names none of them");
             return false;
         }
         return true;
@@ -165,9 +174,16 @@ bool exportSceneAnimation(Scene& scene, const AnimationRequest& request,
                                             : movieFrameSize(format, request.width, request.height);
     const int width = size.first;
     const int height = size.second;
-    if (!checkExportMemory(width, height, reason))
-        return false;
     const int total = static_cast<int>(request.steps.size());
+    // A movie's encoder holds frames of its own besides the picture drawn.
+    if (frames ? !checkExportMemory(width, height, reason)
+               : !checkMovieFrameSize(format, width, height, reason) ||
+                     !checkMemoryFor("a movie of " + std::to_string(total) + " frames of " +
+                                         std::to_string(width) + " x " + std::to_string(height),
+                                     exportMemoryBytes(width, height) +
+                                         movieMemoryBytes(format, width, height, total),
+                                     reason))
+        return false;
     try {
         SeriesState series(scene);
         if (!series.spanRange(request.steps, reason))

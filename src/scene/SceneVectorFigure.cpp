@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Orv {
 
@@ -118,6 +121,23 @@ void addArrows(const ArrowPlot& plot, const VelocityField& velocity, const FlowG
     }
 }
 
+// What a figure takes at its peak, in bytes, measured with cairo 1.16 on figures up to
+// 16384 × 16384: per pixel of the channel picture about 23 (the offscreen target and the
+// bytes read back from it, the RGBA copy, cairo's image and the copy it keeps until the file
+// is written), per point of a line about 200 (the figure's polyline, cairo's path, its
+// recording and the text of the file). Memory that was never available makes such a figure
+// end late in "out of memory" (a 16384 × 16384 PDF after 100 s): it is refused before
+// anything is drawn.
+uint64_t figureMemoryBytes(const PixelRect& picture, const std::vector<FigurePolyline>& lines)
+{
+    uint64_t points = 0;
+    for (const FigurePolyline& line : lines)
+        points += line.points.size();
+    const uint64_t pixels =
+        static_cast<uint64_t>(picture.width) * static_cast<uint64_t>(picture.height);
+    return pixels * 23 + points * 200 + 16 * 1024 * 1024;
+}
+
 }  // namespace
 
 bool writeSceneVectorFigure(Scene& scene, int width, int height, const std::string& path,
@@ -135,6 +155,19 @@ bool writeSceneVectorFigure(Scene& scene, int width, int height, const std::stri
     VectorFigureContent content;
     content.width = width;
     content.height = height;
+    const FigureMapping map(*data.grid, view, domain);
+    if (scene.streamlines != nullptr && scene.streamlines->enabled)
+        addStreamlines(*scene.streamlines, map, pixelScale, content.polylines);
+    if (scene.customStreamlines != nullptr && scene.customStreamlines->active)
+        addCustomLines(*scene.customStreamlines, *data.grid, map, content.polylines);
+    if (scene.arrowPlot != nullptr && scene.arrowPlot->enabled && scene.arrowPlot->textureLoaded)
+        addArrows(*scene.arrowPlot, *data.velocity, *data.grid, map, content.arrows);
+    const std::string what = (vectorFormatOf(path) == VectorFormat::Pdf ? "a PDF" : "an SVG") +
+                             std::string(" figure of ") + std::to_string(width) + " x " +
+                             std::to_string(height);
+    if (!checkMemoryFor(what, figureMemoryBytes(domain, content.polylines), failure))
+        return false;
+
     // The channel alone, drawn as the picture draws it into the domain's rectangle.
     SceneRenderer channelOnly = scene.renderer(width, height, false);
     channelOnly.streamlines = nullptr;
@@ -153,14 +186,6 @@ bool writeSceneVectorFigure(Scene& scene, int width, int height, const std::stri
         content.picture[4 * k + 2] = rgb[3 * k + 2];
         content.picture[4 * k + 3] = 255;
     }
-
-    const FigureMapping map(*data.grid, view, domain);
-    if (scene.streamlines != nullptr && scene.streamlines->enabled)
-        addStreamlines(*scene.streamlines, map, pixelScale, content.polylines);
-    if (scene.customStreamlines != nullptr && scene.customStreamlines->active)
-        addCustomLines(*scene.customStreamlines, *data.grid, map, content.polylines);
-    if (scene.arrowPlot != nullptr && scene.arrowPlot->enabled && scene.arrowPlot->textureLoaded)
-        addArrows(*scene.arrowPlot, *data.velocity, *data.grid, map, content.arrows);
     content.annotations = scene.figureAnnotations(width, height, scene.camera);
     return writeVectorFigure(path, content, failure);
 }

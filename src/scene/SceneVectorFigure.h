@@ -13,8 +13,10 @@ class Scene;
 
 // Writes the figure of width × height pixels to path (.svg or .pdf, by its extension) through
 // a temporary file renamed over it. False and the reason when the picture cannot be drawn or
-// the file written (an existing file is then left as it was). Needs the scene's GL context
-// current and a dataset shown.
+// the file written (an existing file is then left as it was); a figure that would take more
+// memory than there is (its picture's pixels and its lines' points) is refused before
+// anything is drawn, with both figures. Needs the scene's GL context current and a dataset
+// shown.
 bool writeSceneVectorFigure(Scene& scene, int width, int height, const std::string& path,
                             std::string& failure);
 

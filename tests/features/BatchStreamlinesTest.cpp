@@ -27,13 +27,14 @@ TEST(BatchStreamlinesTest, RefusedArgumentsSayWhyInOneReadableLine)
         {"streamlines " + dataset + " --step nan", "'nan' is neither 0 nor a number from 0.1 to 10"},
         {"streamlines " + dataset + " --step 0.01", "'0.01' is neither 0 nor a number from 0.1 to 10"},
         {"streamlines " + dataset + " --dtest-factor nan", "'nan' is not a number from 0 to 1"},
-        {"streamlines " + dataset + " --repeat 0", "'0' is not a number of at least 1"},
+        {"streamlines " + dataset + " --repeat 0",
+         "orvanel-batch streamlines: --repeat: '0' is not a whole number from 1 to 2147483647"},
         {"streamline " + dataset, "orvanel-batch: unknown subcommand 'streamline'"},
         {"streamlines " + dataset + " --json /nonexistent/lines.json",
          "could not write '/nonexistent/lines.json': No such file or directory"},
         {"streamlines /nonexistent/ds.gri",
-         "could not load '/nonexistent/ds.gri': Error loading grid file:/nonexistent/ds.gri (No "
-         "such file or directory)"},
+         "orvanel-batch streamlines: Error loading grid file:/nonexistent/ds.gri (No such file or "
+         "directory)"},
     };
     for (const Case& c : cases) {
         const BatchRun run = runBatch(c.arguments);

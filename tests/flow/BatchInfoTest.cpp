@@ -82,12 +82,10 @@ TEST_F(BatchInfoTest, FailedLoadExitsNonZero)
     EXPECT_EQ(run.out, "");
     const BatchRun missing = runBatch("info " + dir.file("missing.gri"));
     EXPECT_NE(missing.status, 0);
-    // The reason comes with the failure, not only the path.
-    EXPECT_NE(missing.err.find("could not load '" + dir.file("missing.gri") +
-                               "': Error loading grid file:" + dir.file("missing.gri") +
-                               " (No such file or directory)"),
-              std::string::npos)
-        << missing.err;
+    // The reason comes with the failure, not only the path, in one line that names the file
+    // once (the loader's own error line gives way to it).
+    EXPECT_EQ(missing.err, "orvanel-batch info: Error loading grid file:" + dir.file("missing.gri") +
+                               " (No such file or directory)\n");
 }
 
 TEST_F(BatchInfoTest, TexelFiguresAreTheResampledValuesInFileCoordinates)

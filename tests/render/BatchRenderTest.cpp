@@ -41,9 +41,9 @@ protected:
         writeText(dir.file("grey.tf"), "0 0 0.2 0.2 0.2 1\n350 0 0.2 0.2 0.2 1\n");
     }
 
-    BatchRun render(const std::string& options)
+    BatchRun render(const std::string& options, const std::string& shellPrefix = "")
     {
-        return runBatch("render " + dir.file("ramp.gri") + " " + options);
+        return runBatch("render " + dir.file("ramp.gri") + " " + options, shellPrefix);
     }
 
     // Pixels brighter than the grey channel inside the domain of a 256 × 128 picture.
@@ -259,6 +259,62 @@ TEST_F(BatchRenderTest, AnImageBeyondTheMemoryIsRefusedWithTheFigure)
               std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("huge.bmp")));
+}
+
+// A vector figure whose picture and lines would take more memory than there is is refused
+// with the estimate before anything is drawn (a 16384 x 16384 PDF with dense lines ran 100 s
+// into "out of memory"); one that fits is written under the same limit.
+TEST_F(BatchRenderTest, AVectorFigureBeyondTheMemoryIsRefusedBeforeItIsDrawn)
+{
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "the sanitized tool cannot start under ulimit -v";
+    struct Case {
+        const char* size;
+        const char* name;
+        const char* refusal;  // empty: written
+    };
+    for (const Case& c : {Case{"16384x16384", "huge.pdf", "a PDF figure of 16384 x 16384"},
+                          Case{"16384x8192", "huge.svg", "an SVG figure of 16384 x 8192"},
+                          Case{"512x256", "fits.pdf", ""}}) {
+        SCOPED_TRACE(c.name);
+        const BatchRun run = render(std::string("--streamlines --dsep 1 --size ") + c.size +
+                                        " --out " + dir.file(c.name),
+                                    "ulimit -v 2500000; ");
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(std::filesystem::exists(dir.file(c.name)));
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string("orvanel-batch render: ") + c.refusal +
+                                    " would need about ",
+                                0),
+                  0u)
+            << run.err;
+        EXPECT_NE(run.err.find(" MB are available\n"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file(c.name)));
+    }
+}
+
+// A movie whose frames and encoder would take more memory than there is is refused with the
+// estimate before its first frame is drawn (a WebM of 16384 x 16128 took the machine's 24 GB
+// and more).
+TEST_F(BatchRenderTest, AMovieBeyondTheMemoryIsRefusedBeforeItsFirstFrame)
+{
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "the sanitized tool cannot start under ulimit -v";
+    const std::string storm = std::string(ORVANEL_SOURCE_DIR) + "/data/flowdata/storm_track.nc";
+    const BatchRun run = runBatch("render " + storm + " --time 0:63 --size 4096x4096 --out " +
+                                      dir.file("big.webm"),
+                                  "ulimit -v 2500000; ");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.rfind("orvanel-batch render: " + dir.file("big.webm") +
+                                ": a movie of 64 frames of 4096 x 4096 would need about ",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.err.find("frame 1/64"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("big.webm")));
 }
 
 // Without --size a very tall domain gets the tallest image the OpenGL limit allows in its

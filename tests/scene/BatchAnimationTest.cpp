@@ -99,6 +99,27 @@ TEST_F(BatchAnimationTest, FramesAreNumberedFromZeroOnePerStepAndFollowTheField)
     }
 }
 
+// Standard error says what the README promises and nothing else: a line per frame and the
+// summary, with no loader or placement lines from the steps (a 64-frame movie wrote 22 KB of
+// them), whether the lines are drawn or not; a still says only where it went.
+TEST_F(BatchAnimationTest, StandardErrorHoldsALinePerFrameAndNothingElse)
+{
+    for (const std::string lines : {"", " --streamlines --taper --seed 100,100"}) {
+        const std::string movie = out + "/m.mp4";
+        BatchRun run =
+            runBatch("render " + path + lines + " --size 64x48 --time 0:3 --out " + movie);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "frame 1/4\nframe 2/4\nframe 3/4\nframe 4/4\nrendered 4 frames of 64 x "
+                           "48 to " + movie + "\n")
+            << lines;
+        const std::string still = out + "/still.png";
+        run = runBatch("render " + path + lines + " --size 64x48 --time 2 --out " + still);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "rendered 64 x 48 to " + still + "\n") << lines;
+    }
+}
+
 TEST_F(BatchAnimationTest, AViewWithTheRangeOverAllStepsColoursAStillAsTheSeriesSpansIt)
 {
     // The second step's "level" runs from 10 to 17; over the four steps it runs from 0 to 37.
@@ -235,8 +256,8 @@ const SeriesRefusal refusals[] = {
     {"NotANumber", "--time 0:x --out <out>/m.mp4",
      "--time wants a time index N or a series A:B[:STEP] of whole numbers from 0, not '0:x'"},
     {"FpsZero", "--time 0:3 --fps 0 --out <out>/m.mp4",
-     "--fps wants 1 to 60 frames per second, not 0"},
-    {"FpsAbove60", "--fps 61 --out <out>/m.webm", "--fps wants 1 to 60 frames per second, not 61"},
+     "--fps: '0' is not a whole number from 1 to 60"},
+    {"FpsAbove60", "--fps 61 --out <out>/m.webm", "--fps: '61' is not a whole number from 1 to 60"},
     {"PatternWithoutNumber", "--time 0:3 --out <out>/frame.png",
      "cannot write '<out>/frame.png': a frame series needs %d in the file name for the frame "
      "number (e.g. frames/name-%04d.png)"},
@@ -244,9 +265,8 @@ const SeriesRefusal refusals[] = {
      "cannot write '<out>/m.avi': a series is written as a movie, .mp4 (H.264), .webm (VP9) and "
      ".gif, or as numbered images named with %d (e.g. frames/name-%04d.png)"},
     {"PatternOfAMovie", "--time 0:3 --out <out>/m-%d.mp4",
-     "cannot write '<out>/m-%d.mp4': frames are written as images: '.mp4' names no image "
-     "format this program writes (.bmp, .jpg, .jpeg, .png, .tif, .tiff; .svg and .pdf as vector "
-     "figures)"},
+     "cannot write '<out>/m-%d.mp4': frames are written as raster images (.bmp, .jpg, .jpeg, "
+     ".png, .tif, .tiff); '.mp4' names none of them"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchAnimationRefusalTest, ::testing::ValuesIn(refusals),

@@ -66,7 +66,7 @@ TEST_F(BatchTfTest, RefusedFileGivesItsReasonAndFails)
         const BatchRun run = runBatch(arguments + path);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "load transfer function: " + path +
+        EXPECT_EQ(run.err, "orvanel-batch tf: load transfer function: " + path +
                                ": line 2: 3 fields, a point needs 6 (x y r g b a)\n");
     }
 }

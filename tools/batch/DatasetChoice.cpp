@@ -1,6 +1,17 @@
 #include "DatasetChoice.h"
 
+#include "NumberChecks.h"
+
+#include <climits>
+
 namespace Orv::Batch {
+
+std::string loadFailure(const std::string& path, const std::string& error)
+{
+    if (error.find(path) != std::string::npos)
+        return error;
+    return "could not load '" + path + "': " + error;
+}
 
 void DatasetChoice::addOptions(CLI::App& command, bool timeSeries)
 {
@@ -18,10 +29,10 @@ void DatasetChoice::addOptions(CLI::App& command, bool timeSeries)
     else
         command.add_option("--time", selection.time,
                            "NetCDF: index of the time shown (0-based, default 0)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(wholeBetween(0, INT_MAX));
     command.add_option("--level", selection.level,
                        "NetCDF: index of the level shown (0-based, default 0)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(wholeBetween(0, INT_MAX));
 }
 
 }  // namespace Orv::Batch

@@ -18,4 +18,8 @@ struct DatasetChoice {
     void addOptions(CLI::App& command, bool timeSeries = false);
 };
 
+// A failed load in one line: the loader's reason (error), after the file's name unless the
+// reason names it already.
+std::string loadFailure(const std::string& path, const std::string& error);
+
 }  // namespace Orv::Batch

@@ -3,12 +3,15 @@
 // with --texel U,V also the figures of that raster texel that the window's readout shows.
 #include "BatchCommands.h"
 #include "DatasetChoice.h"
+#include "NumberChecks.h"
+#include "StreamRedirect.h"
 
 #include "flow/FlowData.h"
 #include "flow/TexelFigures.h"
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -161,30 +164,25 @@ void printSummary(const FlowData& data)
 int runInfo(const InfoOptions& options)
 {
     std::unique_ptr<FlowData> data;
-    if (options.json) {
-        // Standard output carries the JSON object alone; the loader's progress lines go to
-        // standard error meanwhile.
-        std::streambuf* previous = std::cout.rdbuf(std::cerr.rdbuf());
-        data = std::make_unique<FlowData>(options.path, options.choice.selection);
-        std::cout.rdbuf(previous);
-    } else {
+    {
+        // Standard output carries the JSON object alone: the loader's progress lines go to
+        // standard error meanwhile. Its error lines give way to the one line below.
+        const StreamRedirect progress(std::cout, options.json ? standardError().rdbuf()
+                                                              : std::cout.rdbuf());
+        const StreamRedirect errors(std::cerr, nullptr);
         data = std::make_unique<FlowData>(options.path, options.choice.selection);
     }
-    if (!data->loaded) {
-        std::cerr << "orvanel-batch: could not load '" << options.path << "': " << data->error
-                  << std::endl;
-        return 1;
-    }
+    if (!data->loaded)
+        return refuse("info", loadFailure(options.path, data->error));
     std::optional<TexelFigures> figures;
     if (!options.texel.empty()) {
         const int u = options.texel[0];
         const int v = options.texel[1];
-        if (u < 0 || u >= data->grid->rasterWidth || v < 0 || v >= data->grid->rasterHeight) {
-            std::cerr << "orvanel-batch: --texel " << u << "," << v << " lies outside the "
-                      << data->grid->rasterWidth << " x " << data->grid->rasterHeight
-                      << " raster" << std::endl;
-            return 1;
-        }
+        if (u < 0 || u >= data->grid->rasterWidth || v < 0 || v >= data->grid->rasterHeight)
+            return refuse("info", "--texel " + std::to_string(u) + "," + std::to_string(v) +
+                                      " lies outside the " +
+                                      std::to_string(data->grid->rasterWidth) + " x " +
+                                      std::to_string(data->grid->rasterHeight) + " raster");
         figures = TexelFigures::of(*data, u, v);
     }
     if (options.json) {
@@ -231,7 +229,8 @@ const CommandRegistration registration([](CLI::App& app) {
                      "texel {u, v, x, y, speed, channels}, a figure the texel has no data for "
                      "being null")
         ->delimiter(',')
-        ->expected(2);
+        ->expected(2)
+        ->check(wholeBetween(INT_MIN, INT_MAX));
     command->callback([options] {
         const int status = runInfo(*options);
         if (status != 0)

@@ -15,6 +15,7 @@
 #include "NumberChecks.h"
 #include "RenderSeries.h"
 #include "StreamlineSettings.h"
+#include "StreamRedirect.h"
 #include "TimeChoice.h"
 
 #include "base/Folders.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -141,8 +143,7 @@ std::pair<int, int> defaultImageSize(float aspect, int maxSize)
 
 int fail(const std::string& text)
 {
-    std::cerr << "orvanel-batch render: " << text << std::endl;
-    return 1;
+    return refuse("render", text);
 }
 
 bool given(const RenderOptions& options, const char* name)
@@ -163,8 +164,8 @@ bool gatherView(const RenderOptions& options, ViewSettings& view)
             return false;
         }
         if (!warning.empty())
-            std::cerr << "orvanel-batch render: view file '" << options.viewPath
-                      << "': " << warning << std::endl;
+            standardError() << "orvanel-batch render: view file '" << options.viewPath
+                            << "': " << warning << std::endl;
     }
     if (!options.path.empty())
         view.dataset.path = options.path;
@@ -227,8 +228,11 @@ bool gatherView(const RenderOptions& options, ViewSettings& view)
     // Seeds given replace the view's custom lines; they are drawn as the window draws a new line.
     if (!settings.seeds.empty()) {
         std::vector<Point3> seeds;
-        if (!settings.parseSeeds(seeds))
+        std::string reason;
+        if (!settings.parseSeeds(seeds, reason)) {
+            fail(reason);
             return false;
+        }
         view.customLines.clear();
         for (const Point3& seed : seeds) {
             ViewCustomLine line;
@@ -286,6 +290,9 @@ int runRender(const RenderOptions& options)
                                        outputReason) ||
                    !checkSeries(view.time, options.out, outputReason)))
         return fail(outputReason);
+    if (series && !options.size.empty() &&
+        !checkSeriesFrameSize(options.out, width, height, outputReason))
+        return fail("--size " + options.size + ": " + outputReason);
     if (!series && ((!vector && !checkImageFormat(options.out, outputReason)) ||
                     !checkReplaceable(options.out, outputReason)))
         return fail("cannot write '" + options.out + "': " + outputReason);
@@ -308,20 +315,19 @@ int runRender(const RenderOptions& options)
     if (!startHeadlessGL())
         return 1;
 
-    // Progress lines of the loader and the placement go to standard error: standard output
-    // stays free for whatever a script pipes.
-    std::streambuf* const stdoutBuffer = std::cout.rdbuf(std::cerr.rdbuf());
-    struct RestoreStdout {
-        std::streambuf* buffer;
-        ~RestoreStdout() { std::cout.rdbuf(buffer); }
-    } restore{stdoutBuffer};
+    // What the program's code prints meanwhile goes nowhere: the loader's and the placement's
+    // progress lines (once per step of a series) are not this command's to show, and each
+    // failure comes in the command's own line. Standard output stays free for whatever a
+    // script pipes.
+    const StreamRedirect progress(std::cout, nullptr);
+    const StreamRedirect errors(std::cerr, nullptr);
 
     const ViewDataset& dataset = view.dataset;
     const NetCDFSelection selection{dataset.u, dataset.v, dataset.time, dataset.level};
     auto data = std::make_unique<FlowData>(dataset.path, selection);
     pictures.reset();
     if (!data->loaded)
-        return fail("could not load '" + dataset.path + "': " + data->error);
+        return fail(loadFailure(dataset.path, data->error));
     std::vector<int> steps;
     if (series && !seriesSteps(*data, view.time, steps, outputReason))
         return fail(outputReason);
@@ -373,8 +379,9 @@ int runRender(const RenderOptions& options)
     std::size_t customPoints = 0;
     for (const auto& line : scene.customStreamlines->lines)
         customPoints += line->points.size();
-    if (!withinCustomLineBudget(customPoints))
-        return 1;
+    std::string budgetReason;
+    if (!withinCustomLineBudget(customPoints, budgetReason))
+        return fail(budgetReason);
     scene.customStreamlines->active = !view.customLines.empty();
     // A still shows its particles at one age, so the same settings give the same picture (a
     // series places them for its first step and moves them on from frame to frame).
@@ -387,7 +394,8 @@ int runRender(const RenderOptions& options)
         std::string failure;
         if (!writeSceneVectorFigure(scene, width, height, options.out, failure))
             return fail(failure);
-        std::cerr << "rendered " << width << " x " << height << " to " << options.out << std::endl;
+        standardError() << "rendered " << width << " x " << height << " to " << options.out
+                        << std::endl;
         return 0;
     }
 
@@ -410,7 +418,8 @@ int runRender(const RenderOptions& options)
         return fail("there was not enough memory for an image of " + std::to_string(width) +
                     " x " + std::to_string(height));
     }
-    std::cerr << "rendered " << width << " x " << height << " to " << options.out << std::endl;
+    standardError() << "rendered " << width << " x " << height << " to " << options.out
+                    << std::endl;
     return 0;
 }
 
@@ -438,14 +447,17 @@ const CommandRegistration registration([](CLI::App& app) {
                      "(.mp4 H.264, .webm VP9, .gif) or an image name with %d for the frame "
                      "number (frames/name-%04d.png)")
         ->required();
-    command->add_option("--fps", options->fps,
-                        "Frames per second of a movie, 1 to 60 (default 10, or the view file's)");
+    command
+        ->add_option("--fps", options->fps,
+                     "Frames per second of a movie, 1 to " + std::to_string(maxMovieFps) +
+                         " (default 10, or the view file's)")
+        ->check(wholeBetween(1, maxMovieFps));
     command->add_option("--size", options->size,
                         "Image size WxH in pixels, exactly as given; the domain keeps its "
                         "proportions (default: 1024 wide, the height of the domain's shape)");
     command->add_option("--channel", options->channel,
                         "Channel shown: 0 the velocity magnitude (default), K scalar channel K")
-        ->check(finiteAtLeast(0.0, "0"));
+        ->check(wholeBetween(0, INT_MAX));
     command->add_option("--nodata-colour", options->noDataColour,
                         "R,G,B (0 to 255 each): the colour of the picture where the channel "
                         "shown has no data (default 64,64,64, dark grey)");
@@ -481,12 +493,12 @@ const CommandRegistration registration([](CLI::App& app) {
                      "Draw N particles (100 to 20000) moving with the flow, with their trails "
                      "as they are 60 frames of 1/30 s after being placed; a series starts them "
                      "so at its first step and moves them 1/fps s a frame")
-        ->check(CLI::Range(100, 20000));
+        ->check(wholeBetween(100, 20000));
     command
         ->add_option("--particle-seed", options->particleSeed,
                      "Where the particles start (0 to 2147483647, default 1): the same seed "
                      "gives the same picture")
-        ->check(CLI::Range(0, 2147483647));
+        ->check(wholeBetween(0, INT_MAX));
     command->callback([options] {
         const int status = runRender(*options);
         if (status != 0)

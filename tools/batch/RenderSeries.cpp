@@ -1,5 +1,7 @@
 #include "RenderSeries.h"
 
+#include "BatchCommands.h"
+
 #include "base/FramePattern.h"
 #include "base/ReplaceFile.h"
 #include "flow/FlowData.h"
@@ -32,6 +34,16 @@ bool checkSeries(const ViewTime& time, const std::string& out, std::string& reas
         return false;
     }
     return true;
+}
+
+bool checkSeriesFrameSize(const std::string& out, int width, int height, std::string& reason)
+{
+    const MovieFormat format =
+        looksLikeFramePattern(out) ? MovieFormat::unknown : movieFormatOf(out);
+    if (format == MovieFormat::unknown)
+        return true;
+    const auto [frameWidth, frameHeight] = movieFrameSize(format, width, height);
+    return checkMovieFrameSize(format, frameWidth, frameHeight, reason);
 }
 
 bool checkSeriesDataset(const std::string& datasetPath, const std::string& timeText,
@@ -81,20 +93,18 @@ int renderSeries(Scene& scene, const std::vector<int>& steps, int fps, int width
     const bool written = exportSceneAnimation(
         scene, request,
         [](int done, int total) {
-            std::cerr << "frame " << done << "/" << total << std::endl;
+            standardError() << "frame " << done << "/" << total << std::endl;
             return true;
         },
         reason);
-    if (!written) {
-        std::cerr << "orvanel-batch render: " << out << ": " << reason << std::endl;
-        return 1;
-    }
+    if (!written)
+        return refuse("render", out + ": " + reason);
     const MovieFormat format = movieFormatOf(out);
     const auto [frameWidth, frameHeight] = format == MovieFormat::unknown
                                                ? std::make_pair(width, height)
                                                : movieFrameSize(format, width, height);
-    std::cerr << "rendered " << steps.size() << " frames of " << frameWidth << " x "
-              << frameHeight << " to " << out << std::endl;
+    standardError() << "rendered " << steps.size() << " frames of " << frameWidth << " x "
+                    << frameHeight << " to " << out << std::endl;
     return 0;
 }
 

@@ -23,6 +23,10 @@ bool seriesAsked(const std::string& timeText, const std::string& out);
 // reason in one line.
 bool checkSeries(const ViewTime& time, const std::string& out, std::string& reason);
 
+// Whether a movie's encoder takes frames of the size asked for (rounded as movieFrameSize
+// rounds it); false and the reason naming the largest it takes. Numbered images take any size.
+bool checkSeriesFrameSize(const std::string& out, int width, int height, std::string& reason);
+
 // A .gri dataset has no time steps: a series of it is refused before it is read. A movie file
 // asked for without --time A:B is refused as the still picture's output would be, saying what a
 // movie needs.

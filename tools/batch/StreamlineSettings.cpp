@@ -5,7 +5,6 @@
 #include "base/NumberText.h"
 #include "features/StreamlineSet.h"
 
-#include <iostream>
 
 namespace Orv::Batch {
 
@@ -69,22 +68,21 @@ void StreamlineSettings::applyTo(StreamlineSet& set) const
     }
 }
 
-bool withinCustomLineBudget(std::size_t totalPoints)
+bool withinCustomLineBudget(std::size_t totalPoints, std::string& reason)
 {
     if (totalPoints <= maxCustomLinePoints)
         return true;
-    std::cerr << "orvanel-batch: the custom lines hold more than " << maxCustomLinePoints
-              << " points in all: give fewer --seed or a larger --step" << std::endl;
+    reason = "the custom lines hold more than " + std::to_string(maxCustomLinePoints) +
+             " points in all: give fewer --seed or a larger --step";
     return false;
 }
 
-bool StreamlineSettings::parseSeeds(std::vector<Point3>& points) const
+bool StreamlineSettings::parseSeeds(std::vector<Point3>& points, std::string& reason) const
 {
     for (const std::string& text : seeds) {
         Point3 seed;
         if (!parseSeed(text, seed)) {
-            std::cerr << "orvanel-batch: --seed wants X,Y in raster units, not '" << text << "'"
-                      << std::endl;
+            reason = "--seed wants X,Y in raster units, not '" + text + "'";
             return false;
         }
         points.push_back(seed);

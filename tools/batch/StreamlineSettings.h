@@ -24,8 +24,8 @@ namespace Orv::Batch {
 constexpr std::size_t maxCustomLinePoints = 4'000'000;
 
 // Whether custom lines of totalPoints points stay within maxCustomLinePoints; otherwise
-// false and a message on standard error.
-bool withinCustomLineBudget(std::size_t totalPoints);
+// false and the reason.
+bool withinCustomLineBudget(std::size_t totalPoints, std::string& reason);
 
 struct StreamlineSettings {
     float stepSize = 1.0f;
@@ -39,8 +39,8 @@ struct StreamlineSettings {
     // In the order of the main window's settings: step size, method, separation, distance. The
     // caller rebuilds the sample grid (or places with a fresh set).
     void applyTo(StreamlineSet& set) const;
-    // The seeds as points; false (and a message on standard error) for a malformed one.
-    bool parseSeeds(std::vector<Point3>& points) const;
+    // The seeds as points; false and the reason for a malformed one.
+    bool parseSeeds(std::vector<Point3>& points, std::string& reason) const;
 };
 
 }  // namespace Orv::Batch

@@ -6,6 +6,7 @@
 #include "DatasetChoice.h"
 #include "NumberChecks.h"
 #include "StreamlineSettings.h"
+#include "StreamRedirect.h"
 
 #include "features/StreamlineSet.h"
 #include "flow/FlowData.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -57,26 +59,24 @@ nlohmann::json linesJson(const StreamlineSet& set)
 int runStreamlines(const StreamlinesOptions& options)
 {
     std::vector<Point3> seeds;
-    if (!options.settings.parseSeeds(seeds))
-        return 1;
+    std::string reason;
+    if (!options.settings.parseSeeds(seeds, reason))
+        return refuse("streamlines", reason);
     // "--json -" puts the JSON on standard output, which then carries nothing else: the
     // loader's and the placement's lines go to standard error meanwhile.
     const bool jsonToStdout = options.jsonPath == "-";
-    std::ostream& report = jsonToStdout ? std::cerr : std::cout;
+    std::ostream& report = jsonToStdout ? standardError() : std::cout;
     std::streambuf* const stdoutBuffer = std::cout.rdbuf();
-    if (jsonToStdout)
-        std::cout.rdbuf(std::cerr.rdbuf());
-    struct RestoreStdout {
-        std::streambuf* buffer;
-        ~RestoreStdout() { std::cout.rdbuf(buffer); }
-    } restore{stdoutBuffer};
+    const StreamRedirect progress(std::cout, report.rdbuf());
 
-    auto data = std::make_unique<FlowData>(options.path, options.choice.selection);
-    if (!data->loaded) {
-        std::cerr << "orvanel-batch: could not load '" << options.path << "': " << data->error
-                  << std::endl;
-        return 1;
+    std::unique_ptr<FlowData> data;
+    {
+        // The loader's error lines give way to the one line below.
+        const StreamRedirect errors(std::cerr, nullptr);
+        data = std::make_unique<FlowData>(options.path, options.choice.selection);
     }
+    if (!data->loaded)
+        return refuse("streamlines", loadFailure(options.path, data->error));
 
     StreamlineSet set(data.get());
     options.settings.applyTo(set);
@@ -109,8 +109,8 @@ int runStreamlines(const StreamlinesOptions& options)
     for (const Point3& seed : seeds) {
         const CustomStreamline line(set, seed);
         customPoints += line.points.size();
-        if (!withinCustomLineBudget(customPoints))
-            return 1;
+        if (!withinCustomLineBudget(customPoints, reason))
+            return refuse("streamlines", reason);
         customLines.push_back(pointsJson(line.points));
     }
     if (!seeds.empty())
@@ -141,18 +141,14 @@ int runStreamlines(const StreamlinesOptions& options)
             return std::cout ? 0 : 1;
         }
         std::ofstream out(options.jsonPath);
-        if (!out) {
-            std::cerr << "orvanel-batch: could not write '" << options.jsonPath
-                      << "': " << std::strerror(errno) << std::endl;
-            return 1;
-        }
+        if (!out)
+            return refuse("streamlines", "could not write '" + options.jsonPath +
+                                             "': " + std::strerror(errno));
         out << result.dump() << '\n';
         out.close();
-        if (!out) {
-            std::cerr << "orvanel-batch: could not write '" << options.jsonPath
-                      << "': " << std::strerror(errno) << std::endl;
-            return 1;
-        }
+        if (!out)
+            return refuse("streamlines", "could not write '" + options.jsonPath +
+                                             "': " + std::strerror(errno));
     }
     return 0;
 }
@@ -166,7 +162,7 @@ const CommandRegistration registration([](CLI::App& app) {
     options->choice.addOptions(*command);
     options->settings.addOptions(*command);
     command->add_option("--repeat", options->repeat, "Placements to time; the median is reported")
-        ->check(finiteAtLeast(1.0, "1"));
+        ->check(wholeBetween(1, INT_MAX));
     command->add_option("--json", options->jsonPath,
                         "Write lines, taper profiles and the median time as JSON to this file, "
                         "or to standard output with \"-\"");

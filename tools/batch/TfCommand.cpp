@@ -72,10 +72,8 @@ int runTf(const TfOptions& options)
     TransferFunction function; // starts as the reset function
     if (!options.path.empty()) {
         std::string reason;
-        if (!readTransferFunctionFile(options.path, function.points, reason)) {
-            std::cerr << "load transfer function: " << options.path << ": " << reason << std::endl;
-            return 1;
-        }
+        if (!readTransferFunctionFile(options.path, function.points, reason))
+            return refuse("tf", "load transfer function: " + options.path + ": " + reason);
     }
     function.rebuildColorTable();
     if (options.json)
@@ -91,8 +89,8 @@ const CommandRegistration registration([](CLI::App& app) {
         "tf",
         "Read a transfer-function file (.tf) with the editor's own reader and print its points and "
         "a summary of the 4096-entry colour table built from them. Without FILE, the function "
-        "every channel starts with. A refused file prints the reason (\"load transfer function: "
-        "<path>: <reason>\") on standard error and exits with status 1.");
+        "every channel starts with. A refused file prints the reason (\"orvanel-batch tf: load "
+        "transfer function: <path>: <reason>\") on standard error and exits with status 1.");
     command->add_option("FILE", options->path, "Transfer-function file");
     command->add_flag("--json", options->json,
                       "Print one JSON object instead: {\"points\": [[x, y, r, g, b, a], ...], "
