@@ -136,7 +136,18 @@ bool exportSceneAnimation(Scene& scene, const AnimationRequest& request,
     const int height = size.second;
     if (!checkExportMemory(width, height, reason))
         return false;
-    const int total = static_cast<int>(request.steps.size());
+    const int seriesFrames = static_cast<int>(request.steps.size());
+    const int first = request.firstFrame;
+    if (first < 0 || first >= seriesFrames || request.frameCount < 0 ||
+        request.frameCount > seriesFrames - first) {
+        reason = "the frames asked for are not all in the series of " +
+                 std::to_string(seriesFrames);
+        return false;
+    }
+    // Nothing carries over from one frame to the next (each step places its lines afresh and
+    // the particles stay at the age they were given before the first frame), so a share starts
+    // at its own first frame without going through the ones before it.
+    const int total = request.frameCount == 0 ? seriesFrames - first : request.frameCount;
     try {
         SeriesState series(scene);
         if (!series.spanRange(request.steps, reason))
@@ -149,13 +160,13 @@ bool exportSceneAnimation(Scene& scene, const AnimationRequest& request,
             return true;
         };
         auto drawFrame = [&](int index, std::vector<uint8_t>& picture, std::string& why) {
-            return series.draw(request.steps[static_cast<std::size_t>(index)], width, height,
-                               picture, why);
+            return series.draw(request.steps[static_cast<std::size_t>(first + index)], width,
+                               height, picture, why);
         };
         if (frames) {
             std::vector<uint8_t> rgb;
             for (int index = 0; index < total; ++index) {
-                const std::string name = frameFileName(request.out, index);
+                const std::string name = frameFileName(request.out, first + index);
                 if (!drawFrame(index, rgb, reason))
                     return false;
                 if (!saveImageFile(rgb, width, height, name, reason)) {

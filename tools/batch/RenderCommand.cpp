@@ -72,6 +72,7 @@ struct RenderOptions {
     int fps = 10;  // a movie's frames per second
     int particles = 0;  // given: particles on, this many
     int particleSeed = 1;
+    std::string part;  // "K/N"; empty: the whole series
 };
 
 // "MIN,MAX": two finite numbers, the first below the second, nothing else.
@@ -287,6 +288,10 @@ int runRender(const RenderOptions& options)
     if (!series && ((!vector && !checkImageFormat(options.out, outputReason)) ||
                     !checkReplaceable(options.out, outputReason)))
         return fail("cannot write '" + options.out + "': " + outputReason);
+    SeriesPart part;
+    if (given(options, "--part") &&
+        !parseSeriesPart(options.part, series, options.out, part, outputReason))
+        return fail(outputReason);
     if (!startHeadlessGL())
         return 1;
 
@@ -304,7 +309,7 @@ int runRender(const RenderOptions& options)
     if (!data->loaded)
         return fail("could not load '" + dataset.path + "': " + data->error);
     std::vector<int> steps;
-    if (series && !seriesSteps(*data, view.time, steps, outputReason))
+    if (series && !seriesSteps(*data, view.time, part, steps, outputReason))
         return fail(outputReason);
     if (view.channel > data->numChannels)
         return fail("--channel " + std::to_string(view.channel) + ": the dataset has " +
@@ -362,7 +367,7 @@ int runRender(const RenderOptions& options)
         scene.showParticlesAtStillAge();
 
     if (series)
-        return renderSeries(scene, steps, view.time.fps, width, height, options.out);
+        return renderSeries(scene, steps, part, view.time.fps, width, height, options.out);
     if (vector) {
         std::string failure;
         if (!writeSceneVectorFigure(scene, width, height, options.out, failure))
@@ -418,6 +423,9 @@ const CommandRegistration registration([](CLI::App& app) {
                      "(.mp4 H.264, .webm VP9, .gif) or an image name with %d for the frame "
                      "number (frames/name-%04d.png)")
         ->required();
+    command->add_option("--part", options->part,
+                        "K/N: draw only the K-th of N equal shares of the series' frames, "
+                        "numbered as in the whole series (into numbered images, not a movie)");
     command->add_option("--fps", options->fps,
                         "Frames per second of a movie, 1 to 60 (default 10, or the view file's)");
     command->add_option("--size", options->size,
