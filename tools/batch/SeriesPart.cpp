@@ -11,7 +11,8 @@ namespace {
 // Digits only, at most nine of them.
 bool parseWhole(const std::string& text, int& value)
 {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     value = std::stoi(text);
     return true;
@@ -45,15 +46,16 @@ bool parseSeriesPart(const std::string& text, bool series, const std::string& ou
         return false;
     }
     if (movieFormatOf(out) != MovieFormat::unknown) {
-        reason = partText(parsed) + ": a share goes into numbered images (--out with %d, e.g. "
-                                    "frames/name-%06d.png), not into a movie, which could not "
-                                    "be merged; orvanel-batch movie makes the movie of the frames";
+        reason = partText(parsed) +
+                 ": a share goes into numbered images (--out with %d, e.g. frames/name-%06d.png), "
+                 "not into a movie, which could not be merged; orvanel-batch movie makes the "
+                 "movie of the frames";
         return false;
     }
     if (!series) {
-        reason = partText(parsed) + ": shares are of a series of time steps (--time A:B) "
-                                    "written to numbered images (--out with %d), not of one "
-                                    "picture";
+        reason = partText(parsed) +
+                 ": shares are of a series of time steps (--time A:B) written to numbered "
+                 "images (--out with %d), not of one picture";
         return false;
     }
     part = parsed;
@@ -64,8 +66,9 @@ bool framesOfPart(const SeriesPart& part, int frames, int& first, int& count, st
 {
     if (part.count > frames) {
         reason = partText(part) + ": the series has " + std::to_string(frames) +
-                 (frames == 1 ? " frame" : " frames") + ", so N, the number of shares, runs "
-                 "from 1 to " + std::to_string(frames) + ", not " + std::to_string(part.count);
+                 (frames == 1 ? " frame" : " frames") +
+                 ", so N, the number of shares, runs from 1 to " + std::to_string(frames) +
+                 ", not " + std::to_string(part.count);
         return false;
     }
     // Share K runs from ⌊(K − 1)·F/N⌋ up to ⌊K·F/N⌋: the shares tile the series and differ in
