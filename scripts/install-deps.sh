@@ -10,6 +10,7 @@ packages=(
   libglx-mesa0 libegl-mesa0 xvfb xauth fonts-dejavu-core imagemagick libnetcdf-dev libhdf5-dev
   libpng-dev libjpeg-dev libtiff-dev libcairo2-dev libpango1.0-dev poppler-utils libxml2-utils
   libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev ffmpeg
+  parallel
   "$@"
 )
 

@@ -1,5 +1,6 @@
 #include "base/FramePattern.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Orv {
@@ -95,6 +96,25 @@ std::string frameFileName(const std::string& pattern, int index)
         number.insert(0, static_cast<std::size_t>(parts.width) - number.size(),
                       parts.zeroPad ? '0' : ' ');
     return parts.before + number + parts.after;
+}
+
+bool frameIndexOf(const std::string& pattern, const std::string& name, int& index)
+{
+    const PatternParts parts = split(pattern);
+    const std::size_t fixed = parts.before.size() + parts.after.size();
+    if (name.size() <= fixed || name.compare(0, parts.before.size(), parts.before) != 0 ||
+        name.compare(name.size() - parts.after.size(), parts.after.size(), parts.after) != 0)
+        return false;
+    std::string digits = name.substr(parts.before.size(), name.size() - fixed);
+    // Padding, which the comparison below holds to the pattern's.
+    digits.erase(0, std::min(digits.find_first_not_of(" 0"), digits.size() - 1));
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int value = std::stoi(digits);
+    if (frameFileName(pattern, value) != name)
+        return false;
+    index = value;
+    return true;
 }
 
 }  // namespace Orv

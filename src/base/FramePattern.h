@@ -17,4 +17,8 @@ bool checkFramePattern(const std::string& pattern, std::string& reason);
 // The name of frame `index` (≥ 0) of a pattern that checkFramePattern accepted.
 std::string frameFileName(const std::string& pattern, int index);
 
+// The frame index whose name under the pattern is exactly `name` (padding and all), for
+// finding the frames of a pattern among a folder's files; false when no index is named so.
+bool frameIndexOf(const std::string& pattern, const std::string& name, int& index);
+
 }  // namespace Orv

@@ -251,10 +251,11 @@ bool writeImage(int fd, ImageFormat format, const uint8_t* rgb, int width, int h
     return false;
 }
 
-bool readPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
-                 std::string& reason)
+namespace {
+
+// Opens a PNG file and reads its header into image; false and the reason otherwise.
+bool beginPngRead(const std::string& path, png_image& image, std::string& reason)
 {
-    png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
@@ -262,6 +263,28 @@ bool readPngFile(const std::string& path, int& width, int& height, std::vector<u
         png_image_free(&image);
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool readPngSize(const std::string& path, int& width, int& height, std::string& reason)
+{
+    png_image image;
+    if (!beginPngRead(path, image, reason))
+        return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+bool readPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& reason)
+{
+    png_image image;
+    if (!beginPngRead(path, image, reason))
+        return false;
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {

@@ -32,4 +32,8 @@ bool writeImage(int fd, ImageFormat format, const uint8_t* rgb, int width, int h
 bool readPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& reason);
 
+// The size of a PNG file from its header, without decoding its pixels; false and the reason
+// (as readPngFile gives it) when the file cannot be read or is no PNG.
+bool readPngSize(const std::string& path, int& width, int& height, std::string& reason);
+
 }  // namespace Orv

@@ -174,7 +174,22 @@ bool exportSceneAnimation(Scene& scene, const AnimationRequest& request,
                                             : movieFrameSize(format, request.width, request.height);
     const int width = size.first;
     const int height = size.second;
-    const int total = static_cast<int>(request.steps.size());
+    const int seriesFrames = static_cast<int>(request.steps.size());
+    const int first = request.firstFrame;
+    if (first < 0 || first >= seriesFrames || request.frameCount < 0 ||
+        request.frameCount > seriesFrames - first) {
+        reason = "the frames asked for are not all in the series of " +
+                 std::to_string(seriesFrames);
+        return false;
+    }
+    // Each step places its lines afresh, so a share of the series starts at its own first
+    // frame; particles carry over from one frame to the next, so a share cannot hold them.
+    if (first > 0 && scene.particlesShown()) {
+        reason = "particles move on from frame to frame: a share of a series cannot start "
+                 "without the frames before it; draw a series with particles in one run";
+        return false;
+    }
+    const int total = request.frameCount == 0 ? seriesFrames - first : request.frameCount;
     // A movie's encoder holds frames of its own besides the picture drawn.
     if (frames ? !checkExportMemory(width, height, reason)
                : !checkMovieFrameSize(format, width, height, reason) ||
@@ -196,13 +211,13 @@ bool exportSceneAnimation(Scene& scene, const AnimationRequest& request,
             return true;
         };
         auto drawFrame = [&](int index, std::vector<uint8_t>& picture, std::string& why) {
-            return series.draw(index, request.steps[static_cast<std::size_t>(index)],
+            return series.draw(index, request.steps[static_cast<std::size_t>(first + index)],
                                request.fps, width, height, picture, why);
         };
         if (frames) {
             std::vector<uint8_t> rgb;
             for (int index = 0; index < total; ++index) {
-                const std::string name = frameFileName(request.out, index);
+                const std::string name = frameFileName(request.out, first + index);
                 if (!drawFrame(index, rgb, reason))
                     return false;
                 if (!saveImageFile(rgb, width, height, name, reason)) {

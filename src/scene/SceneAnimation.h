@@ -29,6 +29,12 @@ struct AnimationRequest {
     // numbered from 0.
     std::string out;
     int fps = 10;
+    // The frames drawn: frameCount frames from frame firstFrame of the series (frameCount 0:
+    // every frame from firstFrame). Such a share of the series keeps the frames' numbers and
+    // the colour range spanning the whole series, so shares drawn apart (by other processes,
+    // on other machines) give the frames of the series drawn at once.
+    int firstFrame = 0;
+    int frameCount = 0;
 };
 
 // Told after each frame is drawn (done of total); false cancels the export.

@@ -41,5 +41,37 @@ TEST(FramePatternTest, OnlyOneDecimalConversionIsAPattern)
     }
 }
 
+TEST(FramePatternTest, AFileNameGivesItsFrameIndexOnlyWhenThePatternNamesItSo)
+{
+    const struct {
+        const char* pattern;
+        const char* name;
+        int index;  // -1: no frame of the pattern
+    } cases[] = {
+        {"frames/storm-%06d.png", "frames/storm-000007.png", 7},
+        {"frames/storm-%06d.png", "frames/storm-1234567.png", 1234567},
+        {"frames/storm-%06d.png", "frames/storm-000000.png", 0},
+        {"f%d.png", "f0.png", 0},
+        {"f%d.png", "f10.png", 10},
+        {"f%3d.png", "f  5.png", 5},
+        {"100%%-%02d.tif", "100%-03.tif", 3},
+        {"frames/storm-%06d.png", "frames/storm-7.png", -1},       // padding missing
+        {"f%d.png", "f007.png", -1},                               // padding not asked for
+        {"f%3d.png", "f005.png", -1},                              // zeros where spaces pad
+        {"frames/storm-%06d.png", "frames/storm-000007.jpg", -1},  // another ending
+        {"frames/storm-%06d.png", "other/storm-000007.png", -1},   // another folder
+        {"f%d.png", "f.png", -1},
+        {"f%d.png", "f-1.png", -1},
+        {"f%d.png", "f1x.png", -1},
+        {"f%d.png", "f12345678901.png", -1},  // beyond a frame index
+    };
+    for (const auto& c : cases) {
+        int index = -1;  // kept when the name is no frame of the pattern
+        EXPECT_EQ(frameIndexOf(c.pattern, c.name, index), c.index >= 0)
+            << c.pattern << " " << c.name;
+        EXPECT_EQ(index, c.index) << c.pattern << " " << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace Orv

@@ -1,6 +1,6 @@
 // Image files without the window toolkit: every export format reads back (through another
 // decoder) as the pixels written, a full disk fails with the reason, and the PNG reader takes
-// the shipped textures and refuses what is no PNG.
+// the shipped textures and refuses what is no PNG (its header alone gives the size).
 #include "TestFiles.h"
 
 #include "base/Folders.h"
@@ -109,6 +109,28 @@ TEST(ImageFileTest, ReadsTheShippedTexturesAndRefusesWhatIsNoPng)
     EXPECT_FALSE(readPngFile(dir.file("fake.png"), width, height, rgba, reason));
     EXPECT_NE(reason.find("fake.png"), std::string::npos) << reason;
     EXPECT_FALSE(readPngFile(dir.file("missing.png"), width, height, rgba, reason));
+}
+
+TEST(ImageFileTest, ThePngHeaderGivesTheSizeTheReaderGives)
+{
+    const std::string texture = std::string(ORVANEL_SOURCE_DIR) + "/" + arrowTextureFile;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    std::string reason;
+    ASSERT_TRUE(readPngFile(texture, width, height, rgba, reason)) << reason;
+    int headerWidth = 0;
+    int headerHeight = 0;
+    ASSERT_TRUE(readPngSize(texture, headerWidth, headerHeight, reason)) << reason;
+    EXPECT_EQ(headerWidth, width);
+    EXPECT_EQ(headerHeight, height);
+
+    TempDir dir;
+    std::ofstream(dir.file("fake.png")) << "not a picture";
+    std::string readerReason;
+    EXPECT_FALSE(readPngFile(dir.file("fake.png"), width, height, rgba, readerReason));
+    EXPECT_FALSE(readPngSize(dir.file("fake.png"), headerWidth, headerHeight, reason));
+    EXPECT_EQ(reason, readerReason);
 }
 
 }  // namespace

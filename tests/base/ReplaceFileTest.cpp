@@ -34,16 +34,6 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 mode_t modeOf(const std::string& path)
 {
     struct stat info {};
@@ -74,7 +64,7 @@ TEST_P(ReplaceFileTargetTest, KeepsWhatProtectsTheTarget)
     // An ordinary user (root drops to one) must be able to work in the folder.
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     const std::string path = c.setUp(dir);
-    const std::vector<std::string> before = namesIn(dir.path());
+    const std::vector<std::string> before = folderEntries(dir.path());
     std::string reason;
     const bool replaced = asOrdinaryUser(
         [&](std::string& why) { return replaceFile(path, std::string("new"), why); }, reason);
@@ -83,7 +73,7 @@ TEST_P(ReplaceFileTargetTest, KeepsWhatProtectsTheTarget)
         EXPECT_EQ(reason, c.reason);
     }
     c.check(dir);
-    std::vector<std::string> after = namesIn(dir.path());
+    std::vector<std::string> after = folderEntries(dir.path());
     if (!fs::exists(fs::symlink_status(path)))
         after.erase(std::remove(after.begin(), after.end(), fs::path(path).filename().string()),
                     after.end());
@@ -151,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(S_ISLNK(modeOf(d.file("first"))));
                        EXPECT_TRUE(S_ISLNK(modeOf(d.file("inner/second"))));
                        EXPECT_EQ(readText(d.file("inner/real.txt")), "new");
-                       EXPECT_EQ(namesIn(d.file("inner")),
+                       EXPECT_EQ(folderEntries(d.file("inner")),
                                  (std::vector<std::string>{"real.txt", "second"}));
                    }},
         TargetCase{"DanglingLinkCreatesTheFileItNames",
@@ -213,7 +203,7 @@ TEST(ReplaceFileTest, TheTemporaryFileSaysWhatItIs)
         << reason;
     EXPECT_EQ(seen.rfind(".shot.png.orvanel-tmp-", 0), 0u) << seen;
     EXPECT_EQ(seen.size(), std::string(".shot.png.orvanel-tmp-XXXXXX").size()) << seen;
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"shot.png"});
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"shot.png"});
 }
 
 TEST(ReplaceFileTest, AFailingOrThrowingWriterLeavesTheOldFileAndNoTemporary)
@@ -235,7 +225,7 @@ TEST(ReplaceFileTest, AFailingOrThrowingWriterLeavesTheOldFileAndNoTemporary)
                      reason),
                  std::runtime_error);
     EXPECT_EQ(readText(dir.file("kept.txt")), "old");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"kept.txt"});
 }
 
 // A process ended by SIGINT or SIGTERM while it writes leaves no temporary file behind.
@@ -264,7 +254,7 @@ TEST(ReplaceFileTest, ASignalDuringTheWriteRemovesTheTemporary)
             EXPECT_EQ(WTERMSIG(status), signalNumber);
         }
         EXPECT_EQ(readText(dir.file("kept.png")), "old");
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"kept.png"})
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"kept.png"})
             << "signal " << signalNumber;
     }
 }

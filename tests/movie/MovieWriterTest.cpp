@@ -46,14 +46,6 @@ double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
     return sum / static_cast<double>(a.size());
 }
 
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 MovieFrameSource rampSource(int width, int height)
 {
     return [width, height](int index, std::vector<uint8_t>& rgb, std::string&) {

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace Orv::Testing {
@@ -26,32 +25,12 @@ NcFile risingSeries()
                            [](int t, int, int) { return 0.2 * t; });
 }
 
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 double meanBrightness(const std::vector<uint8_t>& rgba)
 {
     double sum = 0.0;
     for (size_t k = 0; k < rgba.size(); k += 4)
         sum += rgba[k] + rgba[k + 1] + rgba[k + 2];
     return sum / static_cast<double>(rgba.size() / 4 * 3);
-}
-
-// Standard error ends with the refusal, the only line that names the command (the loader's
-// progress lines may come before it).
-void expectOneRefusalLine(const std::string& err, const std::string& reason)
-{
-    const std::string line = "orvanel-batch render: " + reason + "\n";
-    EXPECT_TRUE(err.size() >= line.size() && err.compare(err.size() - line.size(), line.size(),
-                                                         line) == 0)
-        << err;
-    EXPECT_EQ(err.find("orvanel-batch render:"), err.size() - line.size()) << err;
 }
 
 class BatchAnimationTest : public ::testing::Test {
@@ -239,7 +218,7 @@ TEST_P(BatchAnimationRefusalTest, IsRefusedInOneLineBeforeAnythingIsWritten)
     }
     const BatchRun run = runBatch("render " + path + " " + arguments);
     EXPECT_EQ(run.status, 1);
-    expectOneRefusalLine(run.err, reason);
+    expectOneRefusalLine(run.err, "render", reason);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(folderEntries(out).empty());
 }

@@ -4,6 +4,8 @@
 
 #include "TestFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -56,6 +58,18 @@ inline BatchRun runBatch(const std::string& arguments, const std::string& shellP
     std::ifstream err(errPath);
     run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return run;
+}
+
+// Standard error ends with a refusal, the only line that names the subcommand ("orvanel-batch
+// render: "): progress lines of the loader may come before it.
+inline void expectOneRefusalLine(const std::string& err, const std::string& command,
+                                 const std::string& reason)
+{
+    const std::string line = "orvanel-batch " + command + ": " + reason + "\n";
+    EXPECT_TRUE(err.size() >= line.size() &&
+                err.compare(err.size() - line.size(), line.size(), line) == 0)
+        << err;
+    EXPECT_EQ(err.find("orvanel-batch " + command + ":"), err.size() - line.size()) << err;
 }
 
 } // namespace Orv::Testing

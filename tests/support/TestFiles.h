@@ -25,5 +25,7 @@ private:
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void writeText(const std::string& path, const std::string& text);
 std::vector<uint8_t> readBytes(const std::string& path);
+// The names of the entries of a folder, sorted.
+std::vector<std::string> folderEntries(const std::string& folder);
 
 }  // namespace Orv::Testing

@@ -63,4 +63,13 @@ inline std::vector<uint8_t> decodeFrame(const std::string& path, int index)
     return std::vector<uint8_t>(out.begin(), out.end());
 }
 
+// Every frame of the video as RGB bytes, top row first, one frame after the other, each as the
+// file holds it (none dropped or repeated to keep a rate).
+inline std::vector<uint8_t> decodeAllFrames(const std::string& path)
+{
+    const std::string out = commandOutput("ffmpeg -v error -i '" + path +
+                                          "' -fps_mode passthrough -f rawvideo -pix_fmt rgb24 -");
+    return std::vector<uint8_t>(out.begin(), out.end());
+}
+
 }  // namespace Orv::Testing

@@ -76,6 +76,7 @@ struct RenderOptions {
     int fps = 10;  // a movie's frames per second
     int particles = 0;  // given: particles on, this many
     int particleSeed = 1;
+    std::string part;  // "K/N"; empty: the whole series
 };
 
 // "MIN,MAX": two finite numbers, the first below the second, nothing else.
@@ -296,6 +297,10 @@ int runRender(const RenderOptions& options)
     if (!series && ((!vector && !checkImageFormat(options.out, outputReason)) ||
                     !checkReplaceable(options.out, outputReason)))
         return fail("cannot write '" + options.out + "': " + outputReason);
+    SeriesPart part;
+    if (given(options, "--part") &&
+        !parseSeriesPart(options.part, series, options.out, part, outputReason))
+        return fail(outputReason);
     // With --size the pictures' memory is known before the dataset is read: it is set aside
     // while the dataset loads, so that a dataset that would leave too little room for them is
     // refused before it is read instead of after.
@@ -329,7 +334,7 @@ int runRender(const RenderOptions& options)
     if (!data->loaded)
         return fail(loadFailure(dataset.path, data->error));
     std::vector<int> steps;
-    if (series && !seriesSteps(*data, view.time, steps, outputReason))
+    if (series && !seriesSteps(*data, view.time, part, steps, outputReason))
         return fail(outputReason);
     if (view.channel > data->numChannels)
         return fail("--channel " + std::to_string(view.channel) + ": the dataset has " +
@@ -389,7 +394,7 @@ int runRender(const RenderOptions& options)
         scene.showParticlesAtStillAge();
 
     if (series)
-        return renderSeries(scene, steps, view.time.fps, width, height, options.out);
+        return renderSeries(scene, steps, part, view.time.fps, width, height, options.out);
     if (vector) {
         std::string failure;
         if (!writeSceneVectorFigure(scene, width, height, options.out, failure))
@@ -447,6 +452,9 @@ const CommandRegistration registration([](CLI::App& app) {
                      "(.mp4 H.264, .webm VP9, .gif) or an image name with %d for the frame "
                      "number (frames/name-%04d.png)")
         ->required();
+    command->add_option("--part", options->part,
+                        "K/N: draw only the K-th of N equal shares of the series' frames, "
+                        "numbered as in the whole series (into numbered images, not a movie)");
     command
         ->add_option("--fps", options->fps,
                      "Frames per second of a movie, 1 to " + std::to_string(maxMovieFps) +

@@ -19,13 +19,20 @@ bool seriesAsked(const std::string& timeText, const std::string& out)
            movieFormatOf(out) != MovieFormat::unknown;
 }
 
-bool checkSeries(const ViewTime& time, const std::string& out, std::string& reason)
+bool checkMovieFps(int fps, std::string& reason)
 {
-    if (time.fps < 1 || time.fps > maxMovieFps) {
+    if (fps < 1 || fps > maxMovieFps) {
         reason = "--fps wants 1 to " + std::to_string(maxMovieFps) + " frames per second, not " +
-                 std::to_string(time.fps);
+                 std::to_string(fps);
         return false;
     }
+    return true;
+}
+
+bool checkSeries(const ViewTime& time, const std::string& out, std::string& reason)
+{
+    if (!checkMovieFps(time.fps, reason))
+        return false;
     std::string why;
     // The first frame's name stands for the folder every frame goes to.
     if (!checkAnimationOutput(out, why) ||
@@ -62,8 +69,8 @@ bool checkSeriesDataset(const std::string& datasetPath, const std::string& timeT
     return false;
 }
 
-bool seriesSteps(const FlowData& data, const ViewTime& time, std::vector<int>& steps,
-                 std::string& reason)
+bool seriesSteps(const FlowData& data, const ViewTime& time, const SeriesPart& part,
+                 std::vector<int>& steps, std::string& reason)
 {
     if (!data.time.present()) {
         reason = "'" + data.path + "' has no time dimension: a series of steps needs one";
@@ -77,19 +84,24 @@ bool seriesSteps(const FlowData& data, const ViewTime& time, std::vector<int>& s
         return false;
     }
     steps = timeSteps(time.from, to, time.step);
-    return true;
+    int first = 0;
+    int count = 0;
+    return framesOfPart(part, static_cast<int>(steps.size()), first, count, reason);
 }
 
-int renderSeries(Scene& scene, const std::vector<int>& steps, int fps, int width, int height,
-                 const std::string& out)
+int renderSeries(Scene& scene, const std::vector<int>& steps, const SeriesPart& part, int fps,
+                 int width, int height, const std::string& out)
 {
     AnimationRequest request;
     request.steps = steps;
+    std::string reason;
+    // seriesSteps checked the share.
+    framesOfPart(part, static_cast<int>(steps.size()), request.firstFrame, request.frameCount,
+                 reason);
     request.width = width;
     request.height = height;
     request.out = out;
     request.fps = fps;
-    std::string reason;
     const bool written = exportSceneAnimation(
         scene, request,
         [](int done, int total) {
@@ -103,8 +115,16 @@ int renderSeries(Scene& scene, const std::vector<int>& steps, int fps, int width
     const auto [frameWidth, frameHeight] = format == MovieFormat::unknown
                                                ? std::make_pair(width, height)
                                                : movieFrameSize(format, width, height);
-    standardError() << "rendered " << steps.size() << " frames of " << frameWidth << " x "
-                    << frameHeight << " to " << out << std::endl;
+    if (part.count == 1) {
+        standardError() << "rendered " << steps.size() << " frames of " << frameWidth << " x "
+                        << frameHeight << " to " << out << std::endl;
+        return 0;
+    }
+    standardError() << "rendered " << request.frameCount << " frames of " << frameWidth << " x "
+                    << frameHeight << " to " << out << ": frames " << request.firstFrame
+                    << " to " << request.firstFrame + request.frameCount - 1 << " of "
+                    << steps.size() << ", share " << part.index << "/" << part.count
+                    << std::endl;
     return 0;
 }
 
