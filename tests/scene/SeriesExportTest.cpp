@@ -74,7 +74,6 @@ protected:
         ASSERT_TRUE(data->loaded) << data->error;
         scene = std::make_unique<Scene>();
         ASSERT_TRUE(scene->initGL().empty());
-        scene->placeHiddenLines = false;
         scene->setCanvasSize(width, height);
         scene->apply(view);
         scene->setDataset(data.get());
