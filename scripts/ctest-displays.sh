@@ -38,7 +38,7 @@ for ((k = 0; k < count; ++k)); do
   ids+=("\"id\": \"d$number\"")
 done
 
-spec="$scratch/displays.json"
+displays="$scratch/displays.json"
 {
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
   for ((k = 0; k < count; ++k)); do
@@ -46,9 +46,9 @@ spec="$scratch/displays.json"
     printf '{%s, "slots": 1}' "${ids[$k]}"
   done
   printf ']}]}\n'
-} >"$spec"
+} >"$displays"
 
 # The first server also serves what runs outside a GUI test (listing the GUI tests before the
 # run needs one).
 export DISPLAY=":$(tr -dc '0-9' <"$scratch/display0")"
-ctest --test-dir "$dir" --resource-spec-file "$spec" -j "$count" --output-on-failure "$@"
+ctest --test-dir "$dir" --resource-spec-file "$displays" -j "$count" --output-on-failure "$@"

@@ -33,12 +33,6 @@ struct MovieOptions {
     int fps = 10;
 };
 
-int fail(const std::string& text)
-{
-    std::cerr << "orvanel-batch movie: " << text << std::endl;
-    return 1;
-}
-
 // The numbered frames of the pattern, from the lowest number found: `first` and `count`. False
 // and the reason when there is none or a number is missing between the lowest and the highest.
 bool findFrames(const std::string& pattern, int& first, int& count, std::string& reason)
@@ -113,22 +107,22 @@ int runMovie(const MovieOptions& options)
 {
     std::string reason;
     if (!checkMovieFps(options.fps, reason))
-        return fail(reason);
+        return refuse("movie", reason);
     const MovieFormat format = movieFormatOf(options.out);
     if (format == MovieFormat::unknown)
-        return fail("cannot write '" + options.out + "': movies are written as " +
+        return refuse("movie", "cannot write '" + options.out + "': movies are written as " +
                     supportedMovieFormats);
     if (!checkReplaceable(options.out, reason))
-        return fail("cannot write '" + options.out + "': " + reason);
+        return refuse("movie", "cannot write '" + options.out + "': " + reason);
     if (!checkFramePattern(options.pattern, reason))
-        return fail("cannot read frames '" + options.pattern + "': " + reason);
+        return refuse("movie", "cannot read frames '" + options.pattern + "': " + reason);
     if (imageFormatOf(options.pattern) != ImageFormat::Png)
-        return fail("cannot read frames '" + options.pattern +
+        return refuse("movie", "cannot read frames '" + options.pattern +
                     "': frames are read from PNG files (.png)");
     const std::string name0 = frameFileName(options.pattern, 0);
     const std::string name1 = frameFileName(options.pattern, 1);
     if (name0.substr(0, name0.rfind('/') + 1) != name1.substr(0, name1.rfind('/') + 1))
-        return fail("cannot read frames '" + options.pattern +
+        return refuse("movie", "cannot read frames '" + options.pattern +
                     "': the frame number belongs in the file name, not in a folder's");
 
     int first = 0;
@@ -137,9 +131,9 @@ int runMovie(const MovieOptions& options)
     int height = 0;
     if (!findFrames(options.pattern, first, count, reason) ||
         !frameSize(options.pattern, first, count, width, height, reason))
-        return fail(reason);
+        return refuse("movie", reason);
     if (movieFrameSize(format, width, height) != std::make_pair(width, height))
-        return fail("cannot write '" + options.out + "': its format needs even sides and the "
+        return refuse("movie", "cannot write '" + options.out + "': its format needs even sides and the "
                     "frames are " + std::to_string(width) + " x " + std::to_string(height) +
                     "; draw them at an even --size (a .gif takes any size)");
 
@@ -167,13 +161,13 @@ int runMovie(const MovieOptions& options)
             for (std::size_t pixel = 0; pixel < rgba.size() / 4; ++pixel)
                 std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(pixel * 4), 3,
                             rgb.begin() + static_cast<std::ptrdiff_t>(pixel * 3));
-            std::cerr << "frame " << index + 1 << "/" << count << std::endl;
+            standardError() << "frame " << index + 1 << "/" << count << std::endl;
             return true;
         },
         reason);
     if (!written)
-        return fail(options.out + ": " + reason);
-    std::cerr << "assembled " << count << " frames of " << width << " x " << height << " to "
+        return refuse("movie", options.out + ": " + reason);
+    standardError() << "assembled " << count << " frames of " << width << " x " << height << " to "
               << options.out << ": frames " << first << " to " << first + count - 1 << " of '"
               << options.pattern << "'" << std::endl;
     return 0;
